@@ -125,27 +125,25 @@ bool Measure(plat::Database& db, const fs::path& folder, size_t size, bool save)
     std::vector<Sample> list, window, reopen, del;
     for (int i = 0; i < kRepeats; ++i) {
         list.push_back(Time([&] {
-            results::ListedCells(db, kAdmin);
+            results::ListedRows(db, kAdmin);
         }));
         window.push_back(Time([&] {
             frmResBrief.Show();
             QCoreApplication::processEvents();
         }));
         frmResBrief.Unload();
-        const int last = static_cast<int>(Count(db));
+        // The row as the open list names it.
+        const results::ResultId last = results::ListedRows(db, kAdmin).back().id;
         bool ok = false;
         reopen.push_back(Time([&] { ok = results::ReopenResult(db, folder, kAdmin, last).ok; }));
         if (!ok) return false;
-        del.push_back(Time([&] {
-            const results::DeleteSelection s = results::SelectForDelete(db, kAdmin, last);
-            ok = s.target && results::DeleteResult(db, folder, *s.target).deleted;
-        }));
+        del.push_back(Time([&] { ok = results::DeleteResult(db, folder, last).deleted; }));
         if (!ok || !results::SaveResult(db, folder, Request(n++)).saved) return false;
     }
     Report("list (cells of every row)", size, list);
     Report("list window shown", size, window);
     Report("reopen the last", size, reopen);
-    Report("delete the last (find and delete)", size, del);
+    Report("delete the last", size, del);
     return true;
 }
 
@@ -157,17 +155,18 @@ bool MeasureLarge(plat::Database& db, const fs::path& folder) {
     for (long long q = 1; q <= 1000; ++q) bench::Answer(db, q);
     const results::SaveOutcome saved = results::SaveResult(db, folder, Request(1));
     if (!saved.saved) return false;
-    const int row = static_cast<int>(Count(db));
+    const results::ResultId id{saved.index, saved.key};
+    const size_t row = static_cast<size_t>(Count(db));
     std::vector<Sample> reopen, checkpoint;
     for (int i = 0; i < kRepeats; ++i) {
         bool ok = false;
-        reopen.push_back(Time([&] { ok = results::ReopenResult(db, folder, kAdmin, row).ok; }));
+        reopen.push_back(Time([&] { ok = results::ReopenResult(db, folder, kAdmin, id).ok; }));
         if (!ok) return false;
         db.Execute("UPDATE ResultsBrief SET Score = ? where Index = ?", {650 + i, saved.index});
         checkpoint.push_back(Time([&] { db.Checkpoint(); }));
     }
-    Report("reopen 1,000 answered questions", static_cast<size_t>(row), reopen);
-    Report("checkpoint after a commit", static_cast<size_t>(row), checkpoint);
+    Report("reopen 1,000 answered questions", row, reopen);
+    Report("checkpoint after a commit", row, checkpoint);
     return true;
 }
 

@@ -56,7 +56,7 @@ void TfrmResBrief::Form_Load() {
 void TfrmResBrief::LoadResults() {
     EnsureLoaded();
     QTableWidget* g = m_msgResults;
-    const std::vector<std::array<QString, 7>> list = results::ListedCells(*gcnExam, results::Viewer::Current());
+    const std::vector<results::ListedRow> list = results::ListedRows(*gcnExam, results::Viewer::Current());
     g->clearContents();
     SetFormatString(g, kFormat);
     // The header is the grid's first row: the rest are data rows.
@@ -64,21 +64,35 @@ void TfrmResBrief::LoadResults() {
     // Tens of thousands of cells go in at once: the view hears of them in one
     // repaint rather than one notice per cell.
     const bool quiet = g->model()->blockSignals(true);
-    for (int r = 0; r < static_cast<int>(list.size()); ++r)
-        for (int c = 0; c < 7; ++c)
-            g->setItem(r, c, new QTableWidgetItem(list[static_cast<size_t>(r)][static_cast<size_t>(c)]));
+    shown_.clear();
+    shown_.reserve(list.size());
+    for (int r = 0; r < static_cast<int>(list.size()); ++r) {
+        const results::ListedRow& row = list[static_cast<size_t>(r)];
+        shown_.push_back(row.id);
+        for (int c = 0; c < 7; ++c) g->setItem(r, c, new QTableWidgetItem(row.cells[static_cast<size_t>(c)]));
+    }
     g->model()->blockSignals(quiet);
     g->viewport()->update();
     g->setCurrentCell(static_cast<int>(list.size()), 0);
 }
 
-// The result of the current row: its run is rebuilt from its file (checked
+std::optional<results::ResultId> TfrmResBrief::Shown(int row) const {
+    if (row < 0 || row >= static_cast<int>(shown_.size())) return std::nullopt;
+    return shown_[static_cast<size_t>(row)];
+}
+
+void TfrmResBrief::ShowGone(const results::Message& message) {
+    results::Show(message);
+    LoadResults();
+}
+
+// The result the current row shows: its run is rebuilt from its file (checked
 // whole first; nothing changes when it is missing or damaged) and the grade
 // report shows it with its saved figures.
 void TfrmResBrief::msgResults_DblClick() {
-    const int row = m_msgResults->currentRow() + 1;
     const results::ReopenOutcome outcome =
-        results::ReopenResult(*gcnExam, AppPath(), results::Viewer::Current(), row);
+        results::ReopenResult(*gcnExam, AppPath(), results::Viewer::Current(), Shown(m_msgResults->currentRow()));
+    if (outcome.gone) return ShowGone(outcome.message);
     if (!outcome.ok) {
         results::Show(outcome.message);
         return;
@@ -93,19 +107,21 @@ void TfrmResBrief::cmdDelRes_Click() {
     if (!viewer.admin) return;
     const int row = m_msgResults->currentRow();
     m_msgResults->setCurrentCell(row, 0);
-    const results::DeleteSelection selected = results::SelectForDelete(*gcnExam, viewer, row + 1);
-    if (!selected.target) {
-        results::Show(selected.message);
+    const std::optional<results::ResultId> target = Shown(row);
+    if (!target) {
+        results::Show(results::NoRowChosen());
         return;
     }
     if (results::Show(results::DeleteQuestion()) != vbYes) return;
-    const results::DeleteOutcome outcome = results::DeleteResult(*gcnExam, AppPath(), *selected.target);
+    const results::DeleteOutcome outcome = results::DeleteResult(*gcnExam, AppPath(), *target);
+    if (outcome.gone) return ShowGone(outcome.message);
     if (!outcome.deleted) {
         results::Show(outcome.message);
         return;
     }
-    // The rows below move up, so the grid and the table stay matched by position.
+    // The rows below move up, each still naming its own result.
     m_msgResults->removeRow(row);
+    shown_.erase(shown_.begin() + row);
 }
 
 // Back to the mode window; the signed-in user's own name returns, which a

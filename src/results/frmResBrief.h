@@ -4,11 +4,15 @@
 #pragma once
 
 #include "platform/form.h"
+#include "results/savedresults.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <optional>
+#include <vector>
 
 class TfrmResBrief : public plat::Form {
 public:
@@ -25,7 +29,7 @@ public:
     // Fills the grid: one row per result in Index order, then at least one
     // empty row, the current cell at the start of the first empty row.
     void LoadResults();
-    // Reopens the result of the current row (0 = the first) in the grade report.
+    // Reopens the result the current row shows in the grade report.
     void msgResults_DblClick();
     void cmdDelRes_Click();
     void cmdBack_Click();
@@ -36,6 +40,15 @@ public:
 protected:
     void Build() override;
     void Form_Load() override;
+
+private:
+    // The result a grid row shows (0 = the first), none for an empty row.
+    std::optional<results::ResultId> Shown(int row) const;
+    // Another copy of the program deleted the row's result: the box says so
+    // and the list shows what stands.
+    void ShowGone(const results::Message& message);
+
+    std::vector<results::ResultId> shown_;  // one per listed row, in grid order
 };
 
 extern TfrmResBrief frmResBrief;

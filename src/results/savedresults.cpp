@@ -19,6 +19,10 @@ namespace {
 const QString kTitle = QStringLiteral("Results");
 
 Message Info(const QString& text) { return {text, Icon::Information, kTitle}; }
+Message Gone() {
+    return Info(QStringLiteral("This result is no longer saved: it was deleted in another copy of the program. "
+                               "The list now shows the results as they stand."));
+}
 Message Failure(const QString& text) { return {text, Icon::Critical, kTitle}; }
 
 QString Shown(const fs::path& p) { return QStringLiteral("\"") + QString::fromStdString(p.string()) + u'"'; }
@@ -71,13 +75,11 @@ const std::string kListColumns =
     "SELECT Index,CandidateName,UserName,ExamName,ExDate,ExTime,Score,PassScore,MaxScore,Percentage,Result,"
     "FileName FROM ResultsBrief ";
 
-// The viewer's rows in Index order, from the row at `offset` on (at most
-// `limit` of them; -1: all).
-plat::Recordset OpenList(plat::Database& db, const Viewer& viewer, long long limit, long long offset) {
-    const std::string page = " LIMIT ? OFFSET ?";
-    return viewer.admin ? db.OpenRecordset(kListColumns + "order by Index" + page, {limit, offset})
-                        : db.OpenRecordset(kListColumns + "where UserName = ? order by Index" + page,
-                                           {viewer.userName.toStdString(), limit, offset});
+// The viewer's rows in Index order.
+plat::Recordset OpenList(plat::Database& db, const Viewer& viewer) {
+    return viewer.admin ? db.OpenRecordset(kListColumns + "order by Index")
+                        : db.OpenRecordset(kListColumns + "where UserName = ? order by Index",
+                                           {viewer.userName.toStdString()});
 }
 
 // Fields by position, in the order of kListColumns.
@@ -99,10 +101,13 @@ SavedResult ReadRow(plat::Recordset& rs) {
     return r;
 }
 
-// The row at list position `row` (1 = first), found by one query.
-std::optional<SavedResult> At(plat::Database& db, const Viewer& viewer, int row) {
-    if (row < 1) return std::nullopt;
-    plat::Recordset rs = OpenList(db, viewer, 1, row - 1);
+// The row of a result the viewer may see, while it stands.
+std::optional<SavedResult> Find(plat::Database& db, const Viewer& viewer, const ResultId& id) {
+    const std::string where = " where Index = ? and FileName = ?";
+    const std::string key = id.fileName.toStdString();
+    plat::Recordset rs = viewer.admin ? db.OpenRecordset(kListColumns + where, {id.index, key})
+                                      : db.OpenRecordset(kListColumns + where + " and UserName = ?",
+                                                         {id.index, key, viewer.userName.toStdString()});
     if (rs.Eof()) return std::nullopt;
     return ReadRow(rs);
 }
@@ -217,23 +222,25 @@ SaveOutcome SaveResult(plat::Database& db, const fs::path& programFolder, const 
 // ---------------------------------------------------------------- listing
 
 std::vector<SavedResult> ListResults(plat::Database& db, const Viewer& viewer) {
-    plat::Recordset rs = OpenList(db, viewer, -1, 0);
+    plat::Recordset rs = OpenList(db, viewer);
     std::vector<SavedResult> out;
     for (; !rs.Eof(); rs.MoveNext()) out.push_back(ReadRow(rs));
     return out;
 }
 
-std::vector<std::array<QString, 7>> ListedCells(plat::Database& db, const Viewer& viewer) {
-    const std::string columns = "SELECT CandidateName,ExamName,ExDate,ExTime,Score,Percentage,Result FROM ResultsBrief ";
+std::vector<ListedRow> ListedRows(plat::Database& db, const Viewer& viewer) {
+    const std::string columns =
+        "SELECT Index,FileName,CandidateName,ExamName,ExDate,ExTime,Score,Percentage,Result FROM ResultsBrief ";
     plat::Recordset rs = viewer.admin ? db.OpenRecordset(columns + "order by Index")
                                       : db.OpenRecordset(columns + "where UserName = ? order by Index",
                                                          {viewer.userName.toStdString()});
-    std::vector<std::array<QString, 7>> out;
+    std::vector<ListedRow> out;
     out.reserve(static_cast<size_t>(rs.RecordCount()));
     auto text = [&](int f) { return QString::fromStdString(rs.Fields(f).toString()); };
     for (; !rs.Eof(); rs.MoveNext())
-        out.push_back({text(0), text(1), DateText(DateOf(rs.Fields(2))), ListTimeText(TimeOf(rs.Fields(3))), text(4),
-                       text(5), text(6)});
+        out.push_back({{rs.Fields(0).toInt(), text(1)},
+                       {text(2), text(3), DateText(DateOf(rs.Fields(4))), ListTimeText(TimeOf(rs.Fields(5))), text(6),
+                        text(7), text(8)}});
     return out;
 }
 
@@ -251,11 +258,17 @@ int GridRows(size_t n) { return n <= 8 ? 10 : static_cast<int>(n) + 2; }
 
 // ---------------------------------------------------------------- reopening
 
-ReopenOutcome ReopenResult(plat::Database& db, const fs::path& programFolder, const Viewer& viewer, int row) {
+ReopenOutcome ReopenResult(plat::Database& db, const fs::path& programFolder, const Viewer& viewer,
+                           const std::optional<ResultId>& shown) {
     ReopenOutcome out;
-    const std::optional<SavedResult> r = At(db, viewer, row);
-    if (!r) {
+    if (!shown) {
         out.message = Info(QStringLiteral("No Results Found"));
+        return out;
+    }
+    const std::optional<SavedResult> r = Find(db, viewer, *shown);
+    if (!r) {
+        out.gone = true;
+        out.message = Gone();
         return out;
     }
     auto fail = [&](const QString& why) {
@@ -340,19 +353,13 @@ QString SignedInCandidateName(plat::Database& db, const Viewer& viewer) {
 
 // ---------------------------------------------------------------- deleting
 
-DeleteSelection SelectForDelete(plat::Database& db, const Viewer& viewer, int row) {
-    DeleteSelection s;
-    const std::optional<SavedResult> r = At(db, viewer, row);
-    if (r) s.target = DeleteTarget{r->index, r->fileName};
-    else s.message = Info(QStringLiteral("Please Select a Row to Delete"));
-    return s;
-}
+Message NoRowChosen() { return Info(QStringLiteral("Please Select a Row to Delete")); }
 
 Message DeleteQuestion() {
     return {QStringLiteral("Do You Want to Delete the Selected Result"), Icon::None, QStringLiteral("Resuts"), true};
 }
 
-DeleteOutcome DeleteResult(plat::Database& db, const fs::path& programFolder, const DeleteTarget& target) {
+DeleteOutcome DeleteResult(plat::Database& db, const fs::path& programFolder, const ResultId& target) {
     DeleteOutcome out;
     auto fail = [&](const QString& why) {
         out.message = Failure(why + QStringLiteral(" The result was kept."));
@@ -375,7 +382,8 @@ DeleteOutcome DeleteResult(plat::Database& db, const fs::path& programFolder, co
         // that name now is none of this result's.
         if (db.Scalar("SELECT count(*) FROM ResultsBrief where Index = ? and FileName = ?", {target.index, key})
                 .toInt() == 0) {
-            out.deleted = true;
+            out.gone = true;
+            out.message = Gone();
             return out;
         }
         // Another row naming the same file (in any letter case) still needs it.

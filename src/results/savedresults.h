@@ -6,7 +6,7 @@
 //
 // Messages (title "Results" unless said otherwise):
 //   "Result Saved", "Result Already Saved", "No Results Found",
-//   "Please Select a Row to Delete" (information);
+//   "Please Select a Row to Delete", a result deleted elsewhere (information);
 //   "Do You Want to Delete the Selected Result" (Yes/No, no icon, title "Resuts");
 //   failures (critical) name the file, and for a bad file its line; after a
 //   failure nothing has changed.
@@ -35,6 +35,15 @@ struct Viewer {
     QString userName;
     bool admin = false;
     static Viewer Current();  // gstrUserName, gblnAdminSignedIn
+};
+
+// Which saved result a row of the list is: its ResultsBrief Index and
+// FileName as the list read them. A second copy of the program may delete
+// rows behind an open list, so the list acts on these, never on a position.
+struct ResultId {
+    long long index = 0;
+    QString fileName;
+    bool operator==(const ResultId&) const = default;
 };
 
 // The folder the result files live in, under the program folder.
@@ -91,6 +100,7 @@ struct SavedResult {
     plat::Value score, passScore, maxScore, percentage;
     QString result;
     QString fileName;
+    ResultId id() const { return {index, fileName}; }
 };
 
 // The rows the viewer may see, in Index order.
@@ -100,9 +110,16 @@ std::vector<SavedResult> ListResults(plat::Database& db, const Viewer& viewer);
 // score, percentage, result.
 std::array<QString, 7> ListCells(const SavedResult& r);
 
-// The list's cells of every result the viewer may see, in Index order, read by
-// one query of the seven columns shown: what the window fills its grid from.
-std::vector<std::array<QString, 7>> ListedCells(plat::Database& db, const Viewer& viewer);
+// A row of the list: the result and its seven cells.
+struct ListedRow {
+    ResultId id;
+    std::array<QString, 7> cells;
+};
+
+// Every result the viewer may see, in Index order, read by one query of the
+// columns shown and the two that name the result: what the window fills its
+// grid from.
+std::vector<ListedRow> ListedRows(plat::Database& db, const Viewer& viewer);
 
 // Rows of the list grid for n results (header included): 10 up to 8 results,
 // n + 2 beyond, so an empty row always follows the last result.
@@ -122,20 +139,22 @@ struct Reopened {
 
 struct ReopenOutcome {
     bool ok = false;
+    bool gone = false;  // the result was deleted elsewhere: the list is out of date
     Reopened result;
     Message message;  // set when not ok
 };
 
-// Reopens the viewer's result at list position `row` (1 = first): reads and
-// checks the whole file, then empties and refills QuestIds, AnsIds,
-// AnsSelected and the DragNDrop and SimCommands answer columns in one
-// transaction. A position past the list gives "No Results Found"; a missing or
+// Reopens the result a row of the viewer's list shows: reads and checks the
+// whole file, then empties and refills QuestIds, AnsIds, AnsSelected and the
+// DragNDrop and SimCommands answer columns in one transaction. A row that
+// shows no result gives "No Results Found"; a result no longer saved (or not
+// the viewer's) says so and changes nothing; a missing or
 // bad file, a file name outside "results" or figures beyond 16 bits change
 // nothing and are reported (a file still under its first name, its save
 // being finished, is read there); so does a pipe, device or folder in the file's
 // place (it is never opened) or a file larger than any the program writes.
 ReopenOutcome ReopenResult(plat::Database& db, const std::filesystem::path& programFolder, const Viewer& viewer,
-                           int row);
+                           const std::optional<ResultId>& shown);
 
 // Sets the module-level state for a reopened result: gstrCandName,
 // gstrExamName, gvarExamDate, gvarExamTime and gblnFromResults.
@@ -147,24 +166,15 @@ QString SignedInCandidateName(plat::Database& db, const Viewer& viewer);
 
 // ---------------------------------------------------------------- deleting
 
-struct DeleteTarget {
-    long long index = 0;
-    QString fileName;
-};
-
-struct DeleteSelection {
-    std::optional<DeleteTarget> target;
-    Message message;  // "Please Select a Row to Delete" when there is no target
-};
-
-// The result at list position `row`, or the message for an empty row.
-DeleteSelection SelectForDelete(plat::Database& db, const Viewer& viewer, int row);
+// Delete on a row that shows no result.
+Message NoRowChosen();
 
 // The question asked before deleting.
 Message DeleteQuestion();
 
 struct DeleteOutcome {
     bool deleted = false;  // the row is gone: the window removes its grid row
+    bool gone = false;     // deleted elsewhere already: the list is out of date
     Message message;       // set when not deleted
 };
 
@@ -172,9 +182,8 @@ struct DeleteOutcome {
 // either whole or gone once the folder is put straight. A missing file does
 // not keep the row; a file that cannot be removed keeps it and is reported; a
 // file name outside "results" is refused. A file another row still names is
-// kept; a result that another copy of the program has deleted already counts
-// as deleted, and no file of its name is touched.
-DeleteOutcome DeleteResult(plat::Database& db, const std::filesystem::path& programFolder,
-                           const DeleteTarget& target);
+// kept. A result that another copy of the program has deleted already is
+// reported as such, and no file of its name, nor any other result, is touched.
+DeleteOutcome DeleteResult(plat::Database& db, const std::filesystem::path& programFolder, const ResultId& target);
 
 }  // namespace results

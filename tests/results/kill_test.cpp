@@ -124,7 +124,7 @@ protected:
             const std::string key = list[i].fileName.toStdString();
             listed.insert(key);
             EXPECT_TRUE(files.count(key + kResultEnding)) << key << " is listed without its file";
-            const ReopenOutcome o = ReopenResult(db, work, admin, static_cast<int>(i) + 1);
+            const ReopenOutcome o = ReopenResult(db, work, admin, list[i].id());
             EXPECT_TRUE(o.ok) << key << ": " << o.message.text.toStdString();
         }
         for (const std::string& f : files)
@@ -196,9 +196,9 @@ TEST_P(KillTest, ASaveKilledAtAnyMomentLeavesTheResultWholeOrGone) {
                                                                         QTime(14, 5, 33)));
         ASSERT_TRUE(again.saved) << again.message.text.toStdString();
         for (int row = static_cast<int>(ListResults(db, admin).size()); row > 3; --row) {
-            const DeleteSelection s = SelectForDelete(db, admin, row);
-            ASSERT_TRUE(s.target);
-            EXPECT_TRUE(DeleteResult(db, work, *s.target).deleted);
+            const std::optional<ResultId> target = Listed(db, admin, row);
+            ASSERT_TRUE(target);
+            EXPECT_TRUE(DeleteResult(db, work, *target).deleted);
         }
         EXPECT_EQ(restarted(db, work), originals) << "after kill " << n;
     }
@@ -237,10 +237,10 @@ TEST_P(KillTest, ADeleteKilledAtAnyMomentLeavesTheResultWholeOrGone) {
 
         // Deleted again where it survived.
         if (listed.count(target)) {
-            const DeleteSelection s = SelectForDelete(db, admin, 2);
-            ASSERT_TRUE(s.target);
-            ASSERT_EQ(s.target->fileName.toStdString(), target);
-            EXPECT_TRUE(DeleteResult(db, work, *s.target).deleted);
+            const std::optional<ResultId> again = Listed(db, admin, 2);
+            ASSERT_TRUE(again);
+            ASSERT_EQ(again->fileName.toStdString(), target);
+            EXPECT_TRUE(DeleteResult(db, work, *again).deleted);
         }
         EXPECT_EQ(restarted(db, work), others) << "after kill " << n;
         EXPECT_FALSE(fs::exists(ResultsFolder(work) / (target + kResultEnding)));

@@ -16,7 +16,10 @@ namespace {
 
 class LargeResultTest : public pemu_test::ProgramTest {
 protected:
-    ReopenOutcome reopen(int row) { return ReopenResult(*gcnExam, folder(), {"cand01", false}, row); }
+    ReopenOutcome reopen(int row) {
+        const Viewer viewer{"cand01", false};
+        return ReopenResult(*gcnExam, folder(), viewer, Listed(*gcnExam, viewer, row));
+    }
     void emptyRun() {
         for (const char* sql : {"DELETE * from QuestIds", "DELETE * from AnsIds", "DELETE * from AnsSelected",
                                 "UPDATE DragNDrop SET AnsRand = 0, AnsSel = 0", "UPDATE SimCommands SET CmdTyped = 0"})

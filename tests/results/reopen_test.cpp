@@ -54,7 +54,8 @@ protected:
         gcnExam->Execute("UPDATE SimCommands SET CmdTyped = 1");
     }
     fs::path file(const QString& key) const { return folder() / "results" / (key.toStdString() + ".erf"); }
-    ReopenOutcome reopen(const Viewer& v, int row) { return ReopenResult(*gcnExam, folder(), v, row); }
+    ReopenOutcome reopen(const Viewer& v, int row) { return ReopenResult(*gcnExam, folder(), v, Listed(*gcnExam, v, row)); }
+    ResultId listed(int row) { return Listed(*gcnExam, admin, row).value_or(ResultId{}); }
     long long rows() { return gcnExam->Scalar("SELECT count(*) FROM ResultsBrief").toInt(); }
 
     const Viewer cand01{"cand01", false};
@@ -138,6 +139,8 @@ TEST_F(ReopenTest, EachUserSeesAndOpensOnlyTheirOwnResultsAndTheAdministratorAll
     o = reopen(cand01, 12);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(o.result.fileName, own[11].fileName);
+    o = ReopenResult(*gcnExam, folder(), cand01, lookalike[1].id());
+    EXPECT_TRUE(!o.ok && o.gone) << "a result of another user was opened";
     o = reopen(cand01, 13);
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message.text, "No Results Found");
@@ -202,9 +205,7 @@ TEST_F(ReopenTest, AFileNameOutsideTheResultsFolderIsNeitherOpenedNorDeleted) {
     EXPECT_EQ(o.message.icon, Icon::Critical);
     EXPECT_EQ(Snapshot(*gcnExam), before);
 
-    const DeleteSelection sel = SelectForDelete(*gcnExam, admin, 1);
-    ASSERT_TRUE(sel.target);
-    const DeleteOutcome d = DeleteResult(*gcnExam, folder(), *sel.target);
+    const DeleteOutcome d = DeleteResult(*gcnExam, folder(), listed(1));
     EXPECT_FALSE(d.deleted);
     EXPECT_EQ(d.message.icon, Icon::Critical);
     EXPECT_TRUE(fs::exists(folder() / "outside.erf"));
@@ -262,7 +263,6 @@ TEST_F(ReopenTest, DeletingKeepsNoFileWithoutItsRowNorLosesARowToAMissingFile) {
         ASSERT_TRUE(o.saved);
         keys.push_back(o.key);
     }
-    EXPECT_EQ(SelectForDelete(*gcnExam, admin, 5).message.text, "Please Select a Row to Delete");
     const Message q = DeleteQuestion();
     EXPECT_EQ(q.text, "Do You Want to Delete the Selected Result");
     EXPECT_EQ(q.title, "Resuts");
@@ -270,7 +270,7 @@ TEST_F(ReopenTest, DeletingKeepsNoFileWithoutItsRowNorLosesARowToAMissingFile) {
     EXPECT_TRUE(q.yesNo);
 
     // An ordinary delete: row 2 and its file go, the others stay in order.
-    DeleteOutcome d = DeleteResult(*gcnExam, folder(), *SelectForDelete(*gcnExam, admin, 2).target);
+    DeleteOutcome d = DeleteResult(*gcnExam, folder(), listed(2));
     EXPECT_TRUE(d.deleted);
     EXPECT_FALSE(fs::exists(file(keys[1])));
     std::vector<SavedResult> left = ListResults(*gcnExam, admin);
@@ -279,14 +279,14 @@ TEST_F(ReopenTest, DeletingKeepsNoFileWithoutItsRowNorLosesARowToAMissingFile) {
 
     // A missing file does not keep the row.
     fs::remove(file(keys[0]));
-    d = DeleteResult(*gcnExam, folder(), *SelectForDelete(*gcnExam, admin, 1).target);
+    d = DeleteResult(*gcnExam, folder(), listed(1));
     EXPECT_TRUE(d.deleted) << d.message.text.toStdString();
     EXPECT_EQ(rows(), 2);
 
     // A file that cannot be removed keeps its row, and says so.
     fs::remove(file(keys[2]));
     fs::create_directories(file(keys[2]) / "inside");
-    d = DeleteResult(*gcnExam, folder(), *SelectForDelete(*gcnExam, admin, 1).target);
+    d = DeleteResult(*gcnExam, folder(), listed(1));
     EXPECT_FALSE(d.deleted);
     EXPECT_EQ(d.message.icon, Icon::Critical);
     EXPECT_TRUE(d.message.text.contains(QString::fromStdString(file(keys[2]).string())));
@@ -295,7 +295,7 @@ TEST_F(ReopenTest, DeletingKeepsNoFileWithoutItsRowNorLosesARowToAMissingFile) {
     // A failing row delete puts the file back.
     gcnExam->ExecScript(
         "CREATE TRIGGER keep BEFORE DELETE ON ResultsBrief BEGIN SELECT RAISE(ABORT, 'locked'); END;");
-    d = DeleteResult(*gcnExam, folder(), *SelectForDelete(*gcnExam, admin, 2).target);
+    d = DeleteResult(*gcnExam, folder(), listed(2));
     EXPECT_FALSE(d.deleted);
     EXPECT_TRUE(fs::exists(file(keys[3])));
     EXPECT_EQ(rows(), 2);
@@ -345,13 +345,13 @@ TEST_F(ReopenTest, DeleteKeepsAFileAnotherRowStillNames) {
                          {name.toStdString()});
     ASSERT_EQ(rows(), 3);
     for (int n = 3; n > 1; --n) {
-        const DeleteOutcome d = DeleteResult(*gcnExam, folder(), *SelectForDelete(*gcnExam, admin, 1).target);
+        const DeleteOutcome d = DeleteResult(*gcnExam, folder(), listed(1));
         EXPECT_TRUE(d.deleted);
         EXPECT_EQ(rows(), n - 1);
         EXPECT_TRUE(fs::exists(file(saved.key))) << "a row still names the file";
         EXPECT_TRUE(reopen(cand01, static_cast<int>(rows())).ok);
     }
-    EXPECT_TRUE(DeleteResult(*gcnExam, folder(), *SelectForDelete(*gcnExam, admin, 1).target).deleted);
+    EXPECT_TRUE(DeleteResult(*gcnExam, folder(), listed(1)).deleted);
     EXPECT_EQ(rows(), 0);
     EXPECT_FALSE(fs::exists(file(saved.key))) << "the last row takes its file along";
     EXPECT_TRUE(fs::is_empty(folder() / "results"));

@@ -245,3 +245,51 @@ TEST_F(ResBriefWindowTest, APipeInPlaceOfAResultFileIsReportedWithoutWaiting) {
     EXPECT_TRUE(frmResBrief.Visible());
     EXPECT_FALSE(frmGrade.IsLoaded());
 }
+
+// Another copy of the program deletes results behind an open list: each row
+// still deletes and reopens the result it shows, and a row whose result has
+// gone touches no other one.
+TEST_F(ResBriefWindowTest, AResultDeletedBehindTheOpenListShiftsNeitherDeleteNorReopen) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 4; ++i) keys.push_back(save("cand01", QTime(9, i, 7)));
+    auto deletedElsewhere = [&](const std::string& key) {
+        gcnExam->Execute("DELETE * from ResultsBrief where FileName = ?", {key});
+        fs::remove(file(key));
+    };
+    signedIn("norvi", true);
+    frmResBrief.Show();
+    deletedElsewhere(keys[0]);
+
+    grid()->setCurrentCell(1, 0);
+    Click(frmResBrief.cmdDelRes());
+    EXPECT_FALSE(fs::exists(file(keys[1])));
+    EXPECT_TRUE(fs::exists(file(keys[2]))) << "the result below the chosen one was deleted";
+    EXPECT_EQ(count("SELECT count(*) FROM ResultsBrief where FileName = '" + keys[2] + "'"), 1);
+
+    // The row of the result deleted elsewhere: nothing else goes, and the
+    // list shows what stands.
+    boxes.clear();
+    grid()->setCurrentCell(0, 0);
+    Click(frmResBrief.cmdDelRes());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(lastBox().icon(), vbInformation);
+    EXPECT_EQ(lastBox().title, "Results");
+    EXPECT_EQ(count("SELECT count(*) FROM ResultsBrief"), 2);
+    EXPECT_TRUE(fs::exists(file(keys[2])) && fs::exists(file(keys[3])));
+    EXPECT_EQ(cell(grid(), 0, 3), "9:2:7");
+    EXPECT_EQ(cell(grid(), 1, 3), "9:3:7");
+    EXPECT_EQ(cell(grid(), 2, 3), "");
+
+    deletedElsewhere(keys[3]);
+    boxes.clear();
+    doubleClickRow(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(lastBox().icon(), vbInformation);
+    EXPECT_FALSE(frmGrade.IsLoaded()) << "another result was opened";
+    EXPECT_EQ(cell(grid(), 0, 3), "9:2:7");
+    EXPECT_EQ(cell(grid(), 1, 3), "");
+
+    doubleClickRow(0);
+    ASSERT_TRUE(frmGrade.Visible());
+    EXPECT_EQ(frmGrade.lblTime1()->text(), "09:02:07");
+}

@@ -104,6 +104,12 @@ void WriteFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
+std::optional<results::ResultId> Listed(plat::Database& db, const results::Viewer& viewer, int row) {
+    const std::vector<results::SavedResult> list = results::ListResults(db, viewer);
+    if (row < 1 || row > static_cast<int>(list.size())) return std::nullopt;
+    return list[static_cast<size_t>(row - 1)].id();
+}
+
 results::SaveRequest FailedRunRequest(const QString& candName, const QString& userName, const QString& examName,
                                       QDate date, QTime time) {
     results::SaveRequest r;

@@ -43,6 +43,10 @@ Tables Snapshot(plat::Database& db);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
+// The result at a position of the viewer's list (1 = the first), as a row of
+// the list window names it; none past the list.
+std::optional<results::ResultId> Listed(plat::Database& db, const results::Viewer& viewer, int row);
+
 // The saving of a run scored 650 of 1000 against a pass of 700 (65 %, "Fail").
 results::SaveRequest FailedRunRequest(const QString& candName, const QString& userName, const QString& examName,
                                       QDate date, QTime time);

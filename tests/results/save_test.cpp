@@ -259,7 +259,7 @@ TEST_F(SaveTest, ALoginNameTooLongForAFileNameStillSavesAndReopens) {
     const Viewer viewer{cjk, false};
     ASSERT_EQ(ListResults(*gcnExam, viewer).size(), 2u);
     for (int row : {1, 2}) {
-        const ReopenOutcome o = ReopenResult(*gcnExam, folder(), viewer, row);
+        const ReopenOutcome o = ReopenResult(*gcnExam, folder(), viewer, Listed(*gcnExam, viewer, row));
         EXPECT_TRUE(o.ok) << o.message.text.toStdString();
     }
 
@@ -316,7 +316,7 @@ TEST_F(SaveTest, RecoveryRemovesOnlyWhatItKnowsIsItsOwn) {
                          {index, key.toStdString()});
     };
     const std::string leftovers[] = {"hand_12726_1405.erf.part", "named_12726_1405.erf.part",
-                                     "émile_12926_0101.erf.deleting"};
+                                     "émile_12926_0101.erf.deleting", "twice_12726_1405.erf.part"};
     // An empty mark beside a stray file that no row names: no evidence.
     WriteFile(file("hand_12726_1405").string(), "made by hand");
     WriteFile((results / leftovers[0]).string(), "");
@@ -329,17 +329,22 @@ TEST_F(SaveTest, RecoveryRemovesOnlyWhatItKnowsIsItsOwn) {
     // database folds for ASCII letters only.
     WriteFile((results / leftovers[2]).string(), text);
     row(2, QString::fromUtf8("Émile_12926_0101"));
+    // A result whose file and a different, whole file under its first name
+    // both stand: which one is the result is in doubt.
+    WriteFile(file("twice_12726_1405").string(), text);
+    WriteFile((results / leftovers[3]).string(), text + "qid : 1\r\n");
+    row(3, "twice_12726_1405");
 
     // With the rows out of reach, nothing at all is touched.
     gcnExam->Execute("ALTER TABLE ResultsBrief RENAME TO Hidden");
     Recovery r = RecoverResultFiles(*gcnExam, results);
-    EXPECT_EQ(r.kept, 3);
+    EXPECT_EQ(r.kept, 4);
     for (const std::string& name : leftovers) EXPECT_TRUE(fs::exists(results / name)) << name;
     EXPECT_TRUE(fs::exists(file("hand_12726_1405")));
     gcnExam->Execute("ALTER TABLE Hidden RENAME TO ResultsBrief");
     // Until it is put straight, a result whose row stands reopens from the
     // file under its first name.
-    const ReopenOutcome early = ReopenResult(*gcnExam, folder(), {"x", false}, 1);
+    const ReopenOutcome early = ReopenResult(*gcnExam, folder(), {"x", false}, ResultId{1, "named_12726_1405"});
     EXPECT_TRUE(early.ok) << early.message.text.toStdString();
 
     r = RecoverResultFiles(*gcnExam, results);
@@ -348,10 +353,12 @@ TEST_F(SaveTest, RecoveryRemovesOnlyWhatItKnowsIsItsOwn) {
     EXPECT_EQ(ReadFile(file("named_12726_1405").string()), text);
     EXPECT_FALSE(fs::exists(results / leftovers[1]));
     EXPECT_TRUE(fs::exists(results / leftovers[2])) << "a parked file was taken for no row's";
+    EXPECT_TRUE(fs::exists(results / leftovers[3])) << "a file in doubt was removed";
+    EXPECT_EQ(ReadFile(file("twice_12726_1405").string()), text);
     EXPECT_EQ(r.removed, 1);
     EXPECT_EQ(r.restored, 1);
-    EXPECT_EQ(r.kept, 1);
-    const ReopenOutcome o = ReopenResult(*gcnExam, folder(), {"x", false}, 1);
+    EXPECT_EQ(r.kept, 2);
+    const ReopenOutcome o = ReopenResult(*gcnExam, folder(), {"x", false}, ResultId{1, "named_12726_1405"});
     EXPECT_TRUE(o.ok) << o.message.text.toStdString();
 }
 
@@ -374,23 +381,22 @@ TEST_F(SaveTest, TheDatabaseFileAloneListsWhatWasSavedAndDeleted) {
     const SaveOutcome second = save(request("cand02"));
     ASSERT_TRUE(first.saved && second.saved);
     EXPECT_EQ(listedInCopy(), (std::vector<std::string>{"cand01_12726_1405", "cand02_12726_1405"}));
-    const DeleteSelection s = SelectForDelete(*gcnExam, admin, 1);
-    ASSERT_TRUE(s.target);
-    ASSERT_TRUE(DeleteResult(*gcnExam, folder(), *s.target).deleted);
+    ASSERT_TRUE(DeleteResult(*gcnExam, folder(), {first.index, first.key}).deleted);
     EXPECT_EQ(listedInCopy(), (std::vector<std::string>{"cand02_12726_1405"}));
 }
 
 // Two copies of the program list the same result and both delete it: the
-// second finds it gone, says it is deleted, and leaves the file that has
-// taken its name since (a stray here) alone.
+// second finds it gone, says so, and leaves the file that has taken its name
+// since (a stray here) alone.
 TEST_F(SaveTest, ADeleteOfAResultGoneAlreadyTouchesNoFile) {
     AddToRun(*gcnExam, Pick(*gcnExam, "S"));
     const SaveOutcome o = save(request());
     ASSERT_TRUE(o.saved);
-    const DeleteTarget target{o.index, o.key};
+    const ResultId target{o.index, o.key};
     ASSERT_TRUE(DeleteResult(*gcnExam, folder(), target).deleted);
     WriteFile(file(o.key).string(), "stray");
-    EXPECT_TRUE(DeleteResult(*gcnExam, folder(), target).deleted);
+    const DeleteOutcome again = DeleteResult(*gcnExam, folder(), target);
+    EXPECT_TRUE(again.gone && !again.deleted);
     EXPECT_EQ(ReadFile(file(o.key).string()), "stray");
     EXPECT_EQ(entries(), 1u);
 }

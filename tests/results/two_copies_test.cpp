@@ -11,8 +11,11 @@
 #include "startup/state.h"
 #include "support/fixture.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <map>
+#include <string_view>
 
 using namespace results;
 using namespace results_test;
@@ -87,14 +90,70 @@ TEST_F(TwoCopiesTest, NeitherCopyUndoesTheOthersSavesOrDeletes) {
     for (const auto& e : fs::directory_iterator(results)) {
         const std::string name = e.path().filename().string();
         EXPECT_EQ(name.find(".erf."), std::string::npos) << name << " was left behind";
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, kResultEnding) == 0)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, kResultEnding) == 0) {
             EXPECT_EQ(net.count(name.substr(0, name.size() - 4)) ? net.at(name.substr(0, name.size() - 4)) : 0, 1)
                 << name << " is no listed result's";
+        }
     }
     const Viewer admin{"norvi", true};
     const std::vector<SavedResult> list = ListResults(*gcnExam, admin);
     for (size_t i = 0; i < list.size(); ++i) {
-        const ReopenOutcome o = ReopenResult(*gcnExam, folder(), admin, static_cast<int>(i) + 1);
+        const ReopenOutcome o = ReopenResult(*gcnExam, folder(), admin, list[i].id());
         EXPECT_TRUE(o.ok) << list[i].fileName.toStdString() << ": " << o.message.text.toStdString();
     }
+}
+
+// The other copy takes the write lock the moment this copy has read its run
+// for a save, while its own save is half-done (its file stands under its first
+// name). This save waits for the lock before it looks at the folder: when it
+// first waits, the other's file is as it was; once the other copy dies, its
+// leftover goes and this save gets through.
+TEST_F(TwoCopiesTest, ASaveLooksAtTheFolderOnlyOnceItHoldsTheLock) {
+    AddToRun(*gcnExam, Pick(*gcnExam, "S"));
+    const fs::path othersPart = ResultsFolder(folder()) / "kim_12726_1405.erf.part";
+    fs::create_directories(othersPart.parent_path());
+    WriteFile(othersPart.string(), "qid : ");
+    plat::Database other = plat::Database::Open(dbFile());
+    struct Steps {
+        plat::Database& other;
+        const fs::path& part;
+        bool runRead = false, otherHolds = false, waited = false, partStoodAtWait = false;
+    } steps{other, othersPart};
+
+    sqlite3* db = gcnExam->handle();
+    // Statements as this copy starts them: the first after the run's read
+    // commits lets the other copy in.
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* c, void* stmt, void*) -> int {
+            auto& s = *static_cast<Steps*>(c);
+            if (s.runRead && !s.waited && !s.otherHolds) {
+                s.other.BeginTrans();
+                s.otherHolds = true;
+            }
+            if (std::string_view(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))) == "COMMIT") s.runRead = true;
+            return 0;
+        },
+        &steps);
+    // This copy waiting for the lock: the other copy dies.
+    sqlite3_busy_handler(
+        db,
+        [](void* c, int) -> int {
+            auto& s = *static_cast<Steps*>(c);
+            s.waited = true;
+            s.partStoodAtWait = fs::exists(s.part);
+            s.other.Rollback();
+            s.otherHolds = false;
+            return 1;
+        },
+        &steps);
+    const SaveOutcome o =
+        SaveResult(*gcnExam, folder(), FailedRunRequest("Ann", "cand01", "Exam", QDate(2026, 12, 7), QTime(9, 0)));
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(db, plat::Database::kBusyTimeoutMs);
+
+    ASSERT_TRUE(steps.waited) << "the other copy never held the lock";
+    EXPECT_TRUE(steps.partStoodAtWait) << "the save put the folder straight before it held the lock";
+    EXPECT_TRUE(o.saved) << o.message.text.toStdString();
+    EXPECT_FALSE(fs::exists(othersPart)) << "the dead copy's leftover stayed";
 }

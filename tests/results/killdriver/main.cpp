@@ -51,9 +51,9 @@ private:
 bool DeleteLast(plat::Database& db, const std::filesystem::path& folder, const QString& user, Log& log) {
     const results::Viewer viewer{user, false};
     const int n = static_cast<int>(results::ListResults(db, viewer).size());
-    const results::DeleteSelection s = results::SelectForDelete(db, viewer, n);
-    if (!s.target) return false;
-    log.Deleted(s.target->fileName, results::DeleteResult(db, folder, *s.target));
+    const std::optional<results::ResultId> target = results_test::Listed(db, viewer, n);
+    if (!target) return false;
+    log.Deleted(target->fileName, results::DeleteResult(db, folder, *target));
     return true;
 }
 
@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
         const results::SaveOutcome o = results::SaveResult(db, folder, Request("kim", 14 * 60 + 5));
         if (!o.saved) failure = o.message.text;
     } else if (step == "delete" && argc > 4) {
-        const results::DeleteSelection s = results::SelectForDelete(db, kAdmin, std::atoi(argv[4]));
-        if (!s.target) {
+        const std::optional<results::ResultId> target = results_test::Listed(db, kAdmin, std::atoi(argv[4]));
+        if (!target) {
             std::fprintf(stderr, "no result at position %s\n", argv[4]);
             return 2;
         }
         if (arm) arm();
-        const results::DeleteOutcome o = results::DeleteResult(db, folder, *s.target);
+        const results::DeleteOutcome o = results::DeleteResult(db, folder, *target);
         if (!o.deleted) failure = o.message.text;
     } else if (step == "saves" && argc > 6) {
         Log log(argv[6]);
