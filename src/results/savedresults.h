@@ -43,7 +43,6 @@ struct Viewer {
 struct ResultId {
     long long index = 0;
     QString fileName;
-    bool operator==(const ResultId&) const = default;
 };
 
 // The folder the result files live in, under the program folder.
