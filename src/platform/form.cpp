@@ -357,6 +357,13 @@ void toFront(Form* f) {
     v.push_back(f);
 }
 
+// Where the main window in front stood as the handler now running closed it;
+// kept for the window that handler opens in its place, and no longer.
+std::optional<Spot>& leftPlace() {
+    static std::optional<Spot> spot;
+    return spot;
+}
+
 // The program ends when no window is loaded once the current event has been
 // handled: a handler that unloads one window and loads another keeps it going.
 void scheduleEndCheck() {
@@ -467,11 +474,18 @@ void bringToFront(QWidget* w) {
 }  // namespace
 
 void Form::Show(bool modal) {
+    // Taken before the load step, which may speak in message boxes (and so
+    // run events) or close the window it leaves.
+    std::optional<Spot> from;
+    if (!modal && !Visible()) from = openingSpot(this);
     EnsureLoaded();
     // Its load step may have closed it again.
     if (!win_) return;
     if (modal) {
-        if (!win_->isVisible()) setOwner(FrontWindow(win_));
+        if (!win_->isVisible()) {
+            main_ = false;
+            setOwner(FrontWindow(win_));
+        }
         win_->setWindowModality(Qt::ApplicationModal);
         toFront(this);
         bringToFront(win_);
@@ -488,9 +502,35 @@ void Form::Show(bool modal) {
         // The program may have begun to end while the window was up.
         ThrowIfEnding();
     } else {
+        if (from && !win_->isVisible()) {
+            main_ = true;
+            leftPlace().reset();
+            PlaceOverSpot(win_, *from);
+        }
         toFront(this);
         bringToFront(win_);
     }
+}
+
+Spot Form::openingSpot(const Form* opening) {
+    if (leftPlace()) return *leftPlace();
+    if (Form* f = frontMain(opening)) return SpotOf(f->win_);
+    return ScreenMiddle();
+}
+
+Form* Form::frontMain(const Form* except) {
+    const auto& order = frontOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Form* f = *it;
+        if (f != except && f->main_ && f->win_ && f->win_->isVisible() && !f->modalLoop_) return f;
+    }
+    return nullptr;
+}
+
+void Form::leavePlace() {
+    if (!win_ || frontMain(nullptr) != this) return;
+    leftPlace() = SpotOf(win_);
+    QTimer::singleShot(0, [] { leftPlace().reset(); });
 }
 
 void Form::setOwner(QWidget* owner) {
@@ -514,6 +554,7 @@ QWidget* Form::FrontWindow(const QWidget* except) {
 
 void Form::Hide() {
     if (!win_) return;
+    leavePlace();
     win_->hide();
     if (modalLoop_) modalLoop_->quit();
 }
@@ -528,6 +569,7 @@ bool Form::Unload() {
 }
 
 void Form::destroy() {
+    leavePlace();
     FormWindow* w = win_;
     win_ = nullptr;
     auto& v = loadedForms();
