@@ -357,13 +357,6 @@ void toFront(Form* f) {
     v.push_back(f);
 }
 
-// Where the main window in front stood as the handler now running closed it;
-// kept for the window that handler opens in its place, and no longer.
-std::optional<Spot>& leftPlace() {
-    static std::optional<Spot> spot;
-    return spot;
-}
-
 // The program ends when no window is loaded once the current event has been
 // handled: a handler that unloads one window and loads another keeps it going.
 void scheduleEndCheck() {
@@ -504,18 +497,11 @@ void Form::Show(bool modal) {
     } else {
         if (from && !win_->isVisible()) {
             main_ = true;
-            leftPlace().reset();
             PlaceOverSpot(win_, *from);
         }
         toFront(this);
         bringToFront(win_);
     }
-}
-
-Spot Form::openingSpot(const Form* opening) {
-    if (leftPlace()) return *leftPlace();
-    if (Form* f = frontMain(opening)) return SpotOf(f->win_);
-    return ScreenMiddle();
 }
 
 Form* Form::frontMain(const Form* except) {
@@ -525,12 +511,6 @@ Form* Form::frontMain(const Form* except) {
         if (f != except && f->main_ && f->win_ && f->win_->isVisible() && !f->modalLoop_) return f;
     }
     return nullptr;
-}
-
-void Form::leavePlace() {
-    if (!win_ || frontMain(nullptr) != this) return;
-    leftPlace() = SpotOf(win_);
-    QTimer::singleShot(0, [] { leftPlace().reset(); });
 }
 
 void Form::setOwner(QWidget* owner) {

@@ -291,7 +291,7 @@ public:
     void Load();
     // Loads if needed and shows; nothing when its load step closed it again.
     // Modal: returns only once the window is hidden or unloaded, running events
-    // meanwhile.
+    // meanwhile. A window already up stays where it is.
     void Show(bool modal = false);
     void Hide();
     // Runs the unload step (which may cancel) and destroys the controls; members stay.

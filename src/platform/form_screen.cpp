@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace plat {
 
@@ -88,6 +90,27 @@ void PlaceOverSpot(QWidget* window, const Spot& spot) {
 
 void PlaceOverOwner(QWidget* window, QWidget* owner) {
     if (owner) PlaceOverSpot(window, SpotOf(owner));
+}
+
+namespace {
+// Where the main window in front stood as the handler now running closed it;
+// kept for the window that handler opens in its place, and no longer.
+std::optional<Spot>& leftPlace() {
+    static std::optional<Spot> spot;
+    return spot;
+}
+}  // namespace
+
+Spot Form::openingSpot(const Form* opening) {
+    if (std::optional<Spot> left = std::exchange(leftPlace(), std::nullopt)) return *left;
+    if (Form* f = frontMain(opening)) return SpotOf(f->win_);
+    return ScreenMiddle();
+}
+
+void Form::leavePlace() {
+    if (!win_ || frontMain(nullptr) != this) return;
+    leftPlace() = SpotOf(win_);
+    QTimer::singleShot(0, [] { leftPlace().reset(); });
 }
 
 }  // namespace plat
