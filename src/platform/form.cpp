@@ -467,8 +467,9 @@ void bringToFront(QWidget* w) {
 }  // namespace
 
 void Form::Show(bool modal) {
-    // Taken before the load step, which may speak in message boxes (and so
-    // run events) or close the window it leaves.
+    // Where it opens is taken before its load step, whose message boxes run
+    // events, and with them lose the place of a window the caller has just
+    // closed.
     std::optional<Spot> from;
     if (!modal && !Visible()) from = openingSpot(this);
     EnsureLoaded();
