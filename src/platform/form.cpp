@@ -467,11 +467,19 @@ void bringToFront(QWidget* w) {
 }  // namespace
 
 void Form::Show(bool modal) {
+    // Where it opens is taken before its load step, whose message boxes run
+    // events, and with them lose the place of a window the caller has just
+    // closed.
+    std::optional<Spot> from;
+    if (!modal && !Visible()) from = openingSpot(this);
     EnsureLoaded();
     // Its load step may have closed it again.
     if (!win_) return;
     if (modal) {
-        if (!win_->isVisible()) setOwner(FrontWindow(win_));
+        if (!win_->isVisible()) {
+            main_ = false;
+            setOwner(FrontWindow(win_));
+        }
         win_->setWindowModality(Qt::ApplicationModal);
         toFront(this);
         bringToFront(win_);
@@ -488,9 +496,22 @@ void Form::Show(bool modal) {
         // The program may have begun to end while the window was up.
         ThrowIfEnding();
     } else {
+        if (from && !win_->isVisible()) {
+            main_ = true;
+            PlaceOverSpot(win_, *from);
+        }
         toFront(this);
         bringToFront(win_);
     }
+}
+
+Form* Form::frontMain(const Form* except) {
+    const auto& order = frontOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Form* f = *it;
+        if (f != except && f->main_ && f->win_ && f->win_->isVisible() && !f->modalLoop_) return f;
+    }
+    return nullptr;
 }
 
 void Form::setOwner(QWidget* owner) {
@@ -514,6 +535,7 @@ QWidget* Form::FrontWindow(const QWidget* except) {
 
 void Form::Hide() {
     if (!win_) return;
+    leavePlace();
     win_->hide();
     if (modalLoop_) modalLoop_->quit();
 }
@@ -528,6 +550,7 @@ bool Form::Unload() {
 }
 
 void Form::destroy() {
+    leavePlace();
     FormWindow* w = win_;
     win_ = nullptr;
     auto& v = loadedForms();

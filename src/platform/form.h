@@ -11,7 +11,9 @@
 #include <QMargins>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QString>
 
 #include <functional>
@@ -113,9 +115,24 @@ QRect PlaceOver(const QRect& ownerFrame, const QSize& size, const QMargins& fram
 // that those its owner reports, or the allowance where neither reports any.
 QMargins FrameMargins(const QWidget* window, const QWidget* owner = nullptr);
 
-// Places a top-level window (a form's window or a dialog) over its owner, on
-// the owner's screen; and again when it is shown, with the frame it reports
-// then.
+// Where a window stands, or stood before it closed: its frame, the margins
+// that frame reported (a guess at the frame of a window opening there) and
+// its screen.
+struct Spot {
+    QRect frame;
+    QMargins margins;
+    QPointer<QScreen> screen;
+};
+Spot SpotOf(const QWidget* window);
+// The whole available area of the primary screen, for a window that follows
+// no other.
+Spot ScreenMiddle();
+
+// Places a top-level window (a form's window or a dialog) centred over a spot,
+// inside that screen's available area; and again when it is shown, with the
+// frame it reports then.
+void PlaceOverSpot(QWidget* window, const Spot& spot);
+// Over its owner, on the owner's screen.
 void PlaceOverOwner(QWidget* window, QWidget* owner);
 
 int LeftOf(const QWidget* w);    // twips
@@ -274,7 +291,7 @@ public:
     void Load();
     // Loads if needed and shows; nothing when its load step closed it again.
     // Modal: returns only once the window is hidden or unloaded, running events
-    // meanwhile.
+    // meanwhile. A window already up stays where it is.
     void Show(bool modal = false);
     void Hide();
     // Runs the unload step (which may cancel) and destroys the controls; members stay.
@@ -328,11 +345,21 @@ private:
     // (its whole frame on the screen), kept above it by the window manager;
     // `owner` nullptr lets it go again.
     void setOwner(QWidget* owner);
+    // A main window (one shown modeless) is owned by none, but opens centred
+    // where the main window it was opened from stands: the one in front, or
+    // the one the same handler has just closed; the first in the middle of
+    // the screen.
+    static Spot openingSpot(const Form* opening);
+    static Form* frontMain(const Form* except);
+    // The main window in front, going, leaves its place to the window that
+    // the same handler opens next.
+    void leavePlace();
 
     QString name_;
     FormWindow* win_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool loading_ = false;
+    bool main_ = false;
 };
 
 }  // namespace plat

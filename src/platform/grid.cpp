@@ -19,6 +19,9 @@ void PrepareGrid(QTableWidget* grid) {
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->horizontalHeader()->setFixedHeight(rowHeight);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing in it is edited, so Tab and Shift+Tab go on to the window's
+    // other controls; the arrow keys still move from cell to cell.
+    grid->setTabKeyNavigation(false);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setWordWrap(false);

@@ -10,7 +10,7 @@ class QTableWidget;
 namespace plat {
 
 // Prepares a grid as the windows use it: rows as tall as its text, no row
-// labels, cells not editable, the header row left-aligned.
+// labels, cells not editable, the header row left-aligned, Tab leaving it.
 void PrepareGrid(QTableWidget* grid);
 
 // Sets the header captions and column widths from a format text: columns are

@@ -11,6 +11,7 @@
 #include "window_fixture.h"
 
 #include <QScrollBar>
+#include <QTest>
 
 using namespace plat;
 using namespace results_test;
@@ -163,6 +164,29 @@ TEST_F(GradeWindowTest, ACategoryGridOfEightRowsOrMoreLeavesRoomForItsScrollBar)
     EXPECT_EQ(cell(g, 9, 2), "0");
     EXPECT_EQ(g->width(), Px(GridColumnsWidth(g) + 380));
     EXPECT_TRUE(frmGrade.fraScore()->rect().contains(g->geometry()));
+}
+
+// The grid is only read: the arrow keys move inside it, and Tab and
+// Shift+Tab move on to the buttons, round the end of the window.
+TEST_F(GradeWindowTest, TabLeavesTheCategoryGridAndTheArrowsMoveInsideIt) {
+    for (int cat = 1; cat <= 3; ++cat) category(cat, 1, 1);
+    frmGrade.Show();
+    QTableWidget* g = frmGrade.msgReview();
+    QWidget* window = frmGrade.Window();
+    g->setFocus();
+    g->setCurrentCell(0, 0);
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Right);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 1);
+
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), frmGrade.cmdSave());
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), frmGrade.cmdClose());
+    EXPECT_EQ(g->currentRow(), 1) << "Tab moved the current cell";
+    EXPECT_EQ(g->currentColumn(), 1) << "Tab moved the current cell";
 }
 
 TEST_F(GradeWindowTest, AnEmptyRunScoresNothingAndAMissingConfigurationGivesNoVerdictAndNoSave) {

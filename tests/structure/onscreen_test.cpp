@@ -1,11 +1,15 @@
 // Side windows open over the window that opened them, and the whole of
 // them, title bar and frame included, on the screen's available area,
 // wherever that window stands: the review list and the simulator over the
-// exam window, the printer dialog over the grade report. A second run of
-// these tests does the same on a 1920 x 1080 screen at a scale of 1.5.
+// exam window, the printer dialog over the grade report. Each window of a
+// road opens where the window it replaces stood. A second run of these tests
+// does the same on a 1920 x 1080 screen at a scale of 1.5.
+#include "exam/FrmSettings.h"
 #include "exam/frmExam.h"
+#include "exam/frmMode.h"
 #include "results/frmGrade.h"
 #include "results/frmReview.h"
+#include "signin/frmLogin.h"
 #include "simulator/frmSimulator.h"
 #include "startup/state.h"
 #include "support/fixture.h"
@@ -64,6 +68,34 @@ protected:
         if (over == owner->frameGeometry() && frame.width() < room.width()) {
             EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 1) << what << " is not centred";
         }
+    }
+
+    // Its frame centred where `before` stood, as near as the area lets it,
+    // and on the area (the whole of it where it fits).
+    void expectOpenedOver(Form& next, const QRect& before, const std::string& what) const {
+        ASSERT_TRUE(next.Visible()) << what << " is not up";
+        const QRect frame = next.Window()->frameGeometry();
+        const auto centre = [](int wanted, int size, int lo, int length) {
+            return std::max(lo + size / 2, std::min(wanted, lo + length - 1 - size / 2));
+        };
+        EXPECT_LE(std::abs(frame.center().x() - centre(before.center().x(), frame.width(), room.left(), room.width())), 1)
+            << what << " at " << text(frame) << " is not centred over " << text(before);
+        EXPECT_LE(std::abs(frame.center().y() - centre(before.center().y(), frame.height(), room.top(), room.height())), 1)
+            << what << " at " << text(frame) << " is not centred over " << text(before);
+        EXPECT_GE(frame.top(), room.top()) << what << ": its title bar is above the screen, " << text(frame);
+        EXPECT_GE(frame.left(), room.left()) << what << " is past the left edge, " << text(frame);
+        if (frame.width() <= room.width() && frame.height() <= room.height()) {
+            EXPECT_TRUE(room.contains(frame)) << what << ": " << text(frame) << " is not inside " << text(room);
+        }
+    }
+
+    // Moves a window as its user does, to a quarter (or three quarters) of
+    // the way across the room it leaves beside it.
+    QRect moveTo(QWidget* w, int quarters) const {
+        const QSize f = w->frameGeometry().size();
+        w->move(room.left() + (room.width() - f.width()) * quarters / 4,
+                room.top() + (room.height() - f.height()) * quarters / 4);
+        return w->frameGeometry();
     }
 
     // A learn-mode run of one router lab, its exam window shown.
@@ -137,4 +169,36 @@ TEST_F(OnScreenTest, AMessageBoxOverAGradeReportAnywhere) {
         QCoreApplication::processEvents();
         expectOnScreenOver(box.get(), report, "the message box");
     }
+}
+
+// A candidate's road: sign-in, mode, set-up, exam, the review list ending
+// the exam (which closes the exam window before the grade report opens) and
+// back to the sign-in; each window opens where the one it replaces stood,
+// also once the user has moved one.
+TEST_F(OnScreenTest, EachWindowOfARoadOpensWhereTheOneItReplacesStood) {
+    gcnExam->Execute("INSERT INTO User (Uname,Name,Email,Phone) VALUES ('cand','Ann Candidate','NA','NA')");
+    frmLogin.Show();
+    QRect before = moveTo(frmLogin.Window(), 1);
+    frmLogin.cboUname()->setEditText("cand");
+    Click(frmLogin.cmdEnter());
+    expectOpenedOver(frmMode, before, "the mode window");
+
+    before = frmMode.Window()->frameGeometry();
+    Click(frmMode.optLearn());
+    Click(frmMode.cmdNext());
+    expectOpenedOver(FrmSettings, before, "the set-up window");
+
+    before = FrmSettings.Window()->frameGeometry();
+    FrmSettings.txtQuestNum()->setText("3");
+    Click(FrmSettings.cmdNext());
+    expectOpenedOver(frmExam, before, "the exam window");
+
+    before = moveTo(frmExam.Window(), 3);
+    ASSERT_TRUE(WhileModal(frmReview, [] { Click(frmExam.cmdReview()); }, [] { Click(frmReview.cmdGrade()); }));
+    ASSERT_FALSE(frmExam.IsLoaded());
+    expectOpenedOver(frmGrade, before, "the grade report");
+
+    before = frmGrade.Window()->frameGeometry();
+    Click(frmGrade.cmdClose());
+    expectOpenedOver(frmLogin, before, "the sign-in window");
 }
