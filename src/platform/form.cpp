@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "convert.h"
+#include "help.h"
 #include "runtime.h"
 
 #include <QApplication>
