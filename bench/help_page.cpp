@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
     Case("direction marks between letters", page, Page("<p>" + Fill("a\xe2\x80\x8f" "b\xe2\x80\x8e") + "</p>"));
     // One letter carrying every mark: a single character to the line breaker.
     Case("one letter and a run of combining marks", page, Page("<p>a" + Fill("\xcc\x81\xcc\xa3") + "</p>"));
+    Case("letters of 30 combining marks each", page,
+         Page("<p>" + Fill([] {
+             std::string letter = "a";
+             for (int i = 0; i < 15; ++i) letter += "\xcc\x81\xcc\xa3";
+             return letter;
+         }()) + "</p>"));
     Case("Latin and Hebrew words in turn", page, Page("<p>" + Fill("abc \xd7\x90\xd7\x91\xd7\x92 ") + "</p>"));
     Case("Hebrew with Latin words in right-to-left text", page,
          Page("<p>\xe2\x80\xab" + Fill("\xd7\x90\xd7\x91 ab 12 ") + "</p>"));

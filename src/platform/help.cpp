@@ -33,6 +33,9 @@ void PressF1() {
 
 namespace {
 
+constexpr char32_t kZeroWidthSpace = 0x200B;
+constexpr char32_t kJoiner = 0x200D;  // joins the characters either side into one
+
 enum class Kind {
     Block,     // holds text and inline elements only: a new block ends it
     List,      // holds list items
@@ -107,21 +110,62 @@ public:
     QString Take() {
         const qsizetype n = page_.size();
         qsizetype i = 0;
-        while (i < n) {
-            const QChar c = page_[i];
-            if (c == u'<') i = tag(i);
-            else {
-                if (c == u'>') out_ += QLatin1StringView("&gt;");
-                else if (c.unicode() == 0) out_ += u' ';
-                else out_ += c;
-                ++i;
-            }
-        }
+        while (i < n) i = page_[i] == u'<' ? tag(i) : text(i);
         closeTo(0);
         return std::move(out_);
     }
 
 private:
+    // Copies one character of the text at `at` (a surrogate pair or a
+    // character reference whole); returns where the text goes on. A run of
+    // more than kHelpRun characters without a space gets a place to break
+    // before the next character that starts a letter of its own (no combining
+    // mark, nothing joined to the one before); a letter keeps its first
+    // kHelpMarks combining marks.
+    qsizetype text(qsizetype at) {
+        const QChar c = page_[at];
+        char32_t code = c.unicode();
+        qsizetype next = at + 1;
+        if (c == u'&') next = reference(at, code);
+        else if (c.isHighSurrogate() && next < page_.size() && page_[next].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, page_[next++]);
+        const bool mark = QChar::isMark(code);
+        marks_ = mark ? marks_ + 1 : 0;
+        if (marks_ > kHelpMarks) return next;
+        if (code == u' ' || code == u'\t' || code == u'\n' || code == u'\r' || code == u'\f' || code == kZeroWidthSpace) {
+            run_ = 0;
+        } else if (++run_ > kHelpRun && !mark && after_ != kJoiner) {
+            out_ += QChar(kZeroWidthSpace);
+            run_ = 1;
+        }
+        after_ = code;
+        if (c == u'>') out_ += QLatin1StringView("&gt;");
+        else if (c.unicode() == 0) out_ += u' ';
+        else out_ += QStringView(page_).sliced(at, next - at);
+        return next;
+    }
+
+    // The end of the character reference at `at` (an "&"), and the character
+    // it stands for where it gives one by number. It reaches at least as far
+    // as the rich text's reader takes it, so that no break falls inside one.
+    qsizetype reference(qsizetype at, char32_t& code) const {
+        const qsizetype n = page_.size();
+        qsizetype i = at + 1;
+        const bool numbered = i < n && page_[i] == u'#';
+        if (numbered) ++i;
+        const bool hex = numbered && i < n && (page_[i] == u'x' || page_[i] == u'X');
+        if (hex) ++i;
+        const qsizetype digits = i;
+        while (i < n && i - digits < 32 && page_[i].unicode() < 128 && page_[i].isLetterOrNumber()) ++i;
+        if (numbered) {
+            bool ok = false;
+            const uint value = QStringView(page_).sliced(digits, i - digits).toUInt(&ok, hex ? 16 : 10);
+            if (ok && value <= QChar::LastValidCodePoint) code = value;
+        }
+        if (i < n && page_[i] == u';') ++i;
+        return i;
+    }
+
     // Reads the markup at `at` (a "<"); returns where the text goes on.
     qsizetype tag(qsizetype at) {
         const qsizetype n = page_.size();
@@ -173,6 +217,7 @@ private:
     Kind top() const { return *kindOf(open_.back()); }
 
     void start(const QString& name, Kind kind, QStringView attrs) {
+        if (kind != Kind::Inline) run_ = 0;
         if (kind == Kind::Break) {
             out_ += QLatin1StringView("<br>");
             return;
@@ -211,6 +256,7 @@ private:
     // An end tag ends its element and every element opened inside it; one that
     // ends nothing open is passed over.
     void end(const QString& name) {
+        if (kindOf(name) != Kind::Inline) run_ = 0;
         for (qsizetype k = qsizetype(open_.size()) - 1; k >= 0; --k) {
             if (open_[size_t(k)] == name) {
                 closeTo(size_t(k));
@@ -231,6 +277,9 @@ private:
     QString out_;
     std::vector<QString> open_;
     std::vector<int> items_;  // of each open element: the list items begun in it
+    int run_ = 0;             // characters of the text since the last space or block
+    char32_t after_ = 0;      // the character last copied
+    int marks_ = 0;           // combining marks since the last letter
 };
 
 QString refusal(const FileRead& read, const std::filesystem::path& file) {

@@ -35,10 +35,17 @@ constexpr qint64 kLargestHelpPage = qint64(64) << 10;
 // style sheet; elements nest at most kHelpDepth deep and are always closed,
 // and a list goes on as a new list after kHelpListItems items.
 // Any other element gives way to its text; scripts, style sheets and the
-// title are left out.
+// title are left out. A line holding no place to break takes time growing with
+// the square of its length, many times over where scripts change at every
+// letter (a 64 KB word of Latin, Hebrew and digits took over 4 s), and so do
+// combining marks stacked on one letter: every run of more than kHelpRun
+// characters without a space is given places to break, and a letter keeps at
+// most kHelpMarks marks (as many as Unicode's stream-safe text lets it carry).
 QString HelpPageMarkup(const QByteArray& page);
 constexpr int kHelpDepth = 8;
 constexpr int kHelpListItems = 200;
+constexpr int kHelpRun = 200;
+constexpr int kHelpMarks = 30;
 // Tests stand in for the desktop's browser: the hook returns whether it opened
 // the page (false makes the program show it itself).
 using HelpHook = std::function<bool(const std::filesystem::path&)>;
