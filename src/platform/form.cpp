@@ -476,6 +476,7 @@ void Form::Show(bool modal) {
         win_->setWindowModality(Qt::ApplicationModal);
         toFront(this);
         bringToFront(win_);
+        ModalWindowShown(win_);
         QEventLoop loop;
         modalLoop_ = &loop;
         PushModalLoop(&loop);

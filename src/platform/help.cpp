@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include "form.h"
 #include "runtime.h"
 #include "safefile.h"
 
@@ -298,6 +299,13 @@ QString refusal(const FileRead& read, const std::filesystem::path& file) {
     return named + QStringLiteral(" cannot be read (") + read.reason + QStringLiteral(").");
 }
 
+// The window the help window belongs to while it is up: the newest modal
+// window, which would block any other, or none.
+QWidget* modalOwner() {
+    QWidget* front = Form::FrontWindow();
+    return front && front->isModal() ? front : nullptr;
+}
+
 // The program's own help window. It shows the page it is given and reads
 // nothing itself: no link, picture or style sheet of the page is fetched.
 class HelpViewer : public QTextBrowser {
@@ -314,10 +322,45 @@ public:
         return QVariant();
     }
 
+    // Owned by a modal window, the help window is not blocked by it and the
+    // window manager keeps it above it; `owner` nullptr lets it stand alone.
+    void SetOwner(QWidget* owner) {
+        if (parentWidget() == owner) return;
+        if (parentWidget()) parentWidget()->removeEventFilter(this);
+        // Reparenting hides a window: one that is up stays up where it was,
+        // and the focus stays where it is.
+        const bool shown = isVisible();
+        const QRect at = geometry();
+        setParent(owner, Qt::Window);
+        setGeometry(at);
+        if (owner) owner->installEventFilter(this);
+        if (shown) {
+            setAttribute(Qt::WA_ShowWithoutActivating);
+            show();
+            setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+    }
+
+protected:
+    // Its owner going (hidden, or unloaded, which hides it first) hands it on
+    // before it can take the help window with it.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == parentWidget() && e->type() == QEvent::Hide) SetOwner(modalOwner());
+        return QTextBrowser::eventFilter(watched, e);
+    }
+
+    // Closing it returns to the window the user was in.
+    void closeEvent(QCloseEvent* e) override {
+        QTextBrowser::closeEvent(e);
+        if (QWidget* back = Form::FrontWindow()) back->activateWindow();
+    }
+
 private:
     QUrl page_;
     QString markup_;
 };
+
+QPointer<HelpViewer> gViewer;
 
 }  // namespace
 
@@ -333,21 +376,27 @@ void ShowHelp() {
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
     const bool opened = gHelpHook ? gHelpHook(file) : QDesktopServices::openUrl(url);
     if (opened) return;
-    // No browser on this desktop: the program shows the page itself.
-    static QPointer<HelpViewer> viewer;
-    if (!viewer) {
-        viewer = new HelpViewer;
-        viewer->setObjectName(QStringLiteral("helpViewer"));
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->setOpenExternalLinks(false);
-        viewer->resize(720, 540);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, &QObject::deleteLater);
+    // No browser on this desktop: the program shows the page itself, over the
+    // window it was asked for from.
+    if (!gViewer) {
+        gViewer = new HelpViewer;
+        gViewer->setObjectName(QStringLiteral("helpViewer"));
+        gViewer->setAttribute(Qt::WA_DeleteOnClose);
+        gViewer->setOpenExternalLinks(false);
+        gViewer->resize(720, 540);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, gViewer, &QObject::deleteLater);
     }
-    viewer->setWindowTitle(AppTitle() + QStringLiteral(" Help"));
-    viewer->Open(url, HelpPageMarkup(page.bytes));
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    gViewer->SetOwner(modalOwner());
+    gViewer->setWindowTitle(AppTitle() + QStringLiteral(" Help"));
+    gViewer->Open(url, HelpPageMarkup(page.bytes));
+    PlaceOverOwner(gViewer, Form::FrontWindow());
+    gViewer->show();
+    gViewer->raise();
+    gViewer->activateWindow();
+}
+
+void ModalWindowShown(QWidget* window) {
+    if (gViewer && gViewer->isVisible()) gViewer->SetOwner(window);
 }
 
 void SetHelpHook(HelpHook hook) { gHelpHook = std::move(hook); }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+class QWidget;
+
 namespace plat {
 
 // The help command of the help menus: makes the help page the program's help
@@ -46,6 +48,11 @@ constexpr int kHelpDepth = 8;
 constexpr int kHelpListItems = 200;
 constexpr int kHelpRun = 200;
 constexpr int kHelpMarks = 30;
+// The form runtime tells of each window it shows modal. A modal window blocks
+// every window but its own: the program's own help window, when it is up,
+// passes to it and goes on taking keys and the mouse beside it, and once that
+// window closes passes to the modal window under it, or stands alone.
+void ModalWindowShown(QWidget* window);
 // Tests stand in for the desktop's browser: the hook returns whether it opened
 // the page (false makes the program show it itself).
 using HelpHook = std::function<bool(const std::filesystem::path&)>;

@@ -12,7 +12,9 @@
 #include "simulator/frmSimulator.h"
 #include "startup/state.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <filesystem>
 #include <fstream>
@@ -428,4 +430,50 @@ TEST_F(ExamWindowTest, SideWindowsOpenOverTheWindowThatOpenedThem) {
         ASSERT_TRUE(WhileModal(frmExhibit, [&] { Click(frmSimulator.cmdShwExh()); },
                                [&] { expectOver(frmExhibit, frmSimulator, "the simulator's exhibit"); }));
     }));
+}
+
+// A modal window blocks every window but its own. The program's own help
+// window, open before the simulator came or opened from it (F1) or from the
+// review list (Help > Contents), takes keys and the mouse while it is up, and
+// stays up when it closes.
+TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
+    desktopOpensHelp = false;
+    startRun({{ofType("SIM").front()}}, Mode::Learn);
+    const auto helpWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "helpViewer" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
+        return static_cast<QTextBrowser*>(nullptr);
+    };
+    const auto usable = [&](const std::string& what) {
+        QTextBrowser* help = helpWindow();
+        ASSERT_NE(help, nullptr) << what;
+        QScrollBar* bar = help->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        // A click on the contents' link to the last section scrolls to it.
+        QTextCursor link = help->document()->find("About");
+        ASSERT_FALSE(link.isNull());
+        bar->setValue(0);
+        const QPoint at = help->viewport()->mapTo(help, help->cursorRect(link).center() - QPoint(8, 0));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_GT(bar->value(), 0) << what << ": a click on a link does nothing";
+        bar->setValue(0);
+        QTest::keyClick(help->windowHandle(), Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum()) << what << ": the keys do nothing";
+        help->close();
+        Settle();
+    };
+    frmExam.Menu().cont->trigger();
+    ASSERT_TRUE(WhileModal(frmSimulator, [&] { Click(frmExam.cmdSimulator()); }, [&] {
+        usable("the help window open before the simulator");
+        QApplication::setActiveWindow(frmSimulator.Window());
+        QTest::keyClick(frmSimulator.Window(), Qt::Key_F1);
+        usable("the help window opened from the simulator");
+    }));
+    ASSERT_TRUE(WhileModal(frmReview, [&] { Click(frmExam.cmdReview()); }, [&] {
+        frmReview.Menu().cont->trigger();
+        usable("the help window opened from the review list");
+        frmReview.Menu().cont->trigger();
+    }));
+    Settle();
+    usable("the help window left open as the review list closed");
 }
