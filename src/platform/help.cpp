@@ -322,8 +322,9 @@ public:
         return QVariant();
     }
 
-    // Owned by a modal window, the help window is not blocked by it and the
-    // window manager keeps it above it; `owner` nullptr lets it stand alone.
+    // Owned by a modal window, the help window is not blocked by it, and as a
+    // dialog of it the window manager keeps it above it; `owner` nullptr lets
+    // it stand alone.
     void SetOwner(QWidget* owner) {
         if (parentWidget() == owner) return;
         if (parentWidget()) parentWidget()->removeEventFilter(this);
@@ -331,7 +332,7 @@ public:
         // and the focus stays where it is.
         const bool shown = isVisible();
         const QRect at = geometry();
-        setParent(owner, Qt::Window);
+        setParent(owner, owner ? Qt::Dialog : Qt::Window);
         setGeometry(at);
         if (owner) owner->installEventFilter(this);
         if (shown) {
