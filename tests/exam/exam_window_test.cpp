@@ -435,7 +435,7 @@ TEST_F(ExamWindowTest, SideWindowsOpenOverTheWindowThatOpenedThem) {
 // A modal window blocks every window but its own. The program's own help
 // window, open before the simulator came or opened from it (F1) or from the
 // review list (Help > Contents), takes keys and the mouse while it is up, and
-// stays up when it closes.
+// stays up when it closes; Escape closes it.
 TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
     desktopOpensHelp = false;
     startRun({{ofType("SIM").front()}}, Mode::Learn);
@@ -444,7 +444,7 @@ TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
             if (w->objectName() == "helpViewer" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
         return static_cast<QTextBrowser*>(nullptr);
     };
-    const auto usable = [&](const std::string& what) {
+    const auto usable = [&](const std::string& what, Form& back) {
         QTextBrowser* help = helpWindow();
         ASSERT_NE(help, nullptr) << what;
         QScrollBar* bar = help->verticalScrollBar();
@@ -459,21 +459,25 @@ TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
         bar->setValue(0);
         QTest::keyClick(help->windowHandle(), Qt::Key_End);
         EXPECT_EQ(bar->value(), bar->maximum()) << what << ": the keys do nothing";
-        help->close();
+        // Escape closes it, back in the window the user was in.
+        QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
         Settle();
+        EXPECT_EQ(helpWindow(), nullptr) << what << ": Escape does not close it";
+        EXPECT_EQ(QApplication::activeWindow(), back.Window()) << what;
+        if (QTextBrowser* left = helpWindow()) left->close();
     };
     frmExam.Menu().cont->trigger();
     ASSERT_TRUE(WhileModal(frmSimulator, [&] { Click(frmExam.cmdSimulator()); }, [&] {
-        usable("the help window open before the simulator");
+        usable("the help window open before the simulator", frmSimulator);
         QApplication::setActiveWindow(frmSimulator.Window());
         QTest::keyClick(frmSimulator.Window(), Qt::Key_F1);
-        usable("the help window opened from the simulator");
+        usable("the help window opened from the simulator", frmSimulator);
     }));
     ASSERT_TRUE(WhileModal(frmReview, [&] { Click(frmExam.cmdReview()); }, [&] {
         frmReview.Menu().cont->trigger();
-        usable("the help window opened from the review list");
+        usable("the help window opened from the review list", frmReview);
         frmReview.Menu().cont->trigger();
     }));
     Settle();
-    usable("the help window left open as the review list closed");
+    usable("the help window left open as the review list closed", frmExam);
 }
