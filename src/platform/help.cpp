@@ -6,11 +6,16 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace plat {
@@ -309,13 +314,48 @@ QWidget* modalOwner() {
 
 // The program's own help window. It shows the page it is given and reads
 // nothing itself: no link, picture or style sheet of the page is fetched.
+// The page's look is the program's own, close to what the page asks of a
+// browser: a serif body with lines 1.45 em apart (given in pixels: the rich
+// text's proportional line height counts from the typeface's own spacing,
+// already wider than that), sans-serif headings, code on a grey ground;
+// preformatted lines wrap, so that no line is longer than the window.
+QString helpStyle(qreal em) {
+    return QStringLiteral("h1, h2, h3, h4 { font-family: Arial, 'Nimbus Sans', sans-serif; }"
+                          "p, li, pre { line-height: %1px; }"
+                          "pre { white-space: pre-wrap; }"
+                          "code { background-color: #eeeeee; }")
+        .arg(qRound(1.45 * em));
+}
+// The column the text stands in, at most (em): about 70 characters a line.
+constexpr qreal kColumn = 34;
+
 class HelpViewer : public QTextBrowser {
 public:
+    HelpViewer() {
+        setObjectName(QStringLiteral("helpViewer"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setOpenExternalLinks(false);
+        QFont body;
+        body.setFamilies({QStringLiteral("Book Antiqua"), QStringLiteral("P052")});
+        body.setStyleHint(QFont::Serif);
+        body.setPointSize(12);
+        setFont(body);
+        document()->setDefaultStyleSheet(helpStyle(em()));
+        // The column and its margins beside a scroll bar, and as tall as the
+        // screen leaves room for.
+        const int width = int(column() + 2 * margin()) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * frameWidth();
+        const int room = QGuiApplication::primaryScreen()->availableGeometry().height() - kFrameAllowance.top() -
+                         kFrameAllowance.bottom();
+        resize(width, std::min(int(40 * em()), room));
+    }
+
     void Open(const QUrl& page, const QString& markup) {
         page_ = page;
         markup_ = markup;
         if (source() == page) reload();
         else setSource(page);
+        fitColumn();
     }
 
     QVariant loadResource(int type, const QUrl& name) override {
@@ -344,6 +384,11 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* e) override {
+        fitColumn();
+        QTextBrowser::resizeEvent(e);
+    }
+
     // Its owner going (hidden, or unloaded, which hides it first) hands it on
     // before it can take the help window with it.
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -363,6 +408,23 @@ protected:
     }
 
 private:
+    qreal em() const { return QFontInfo(font()).pixelSize(); }
+    qreal margin() const { return 2 * em(); }
+    qreal column() const { return kColumn * em(); }
+
+    // The text stands in its column in the middle of the window, with a
+    // margin all round; a window too narrow for it narrows the column.
+    void fitColumn() {
+        QTextFrame* root = document()->rootFrame();
+        QTextFrameFormat f = root->frameFormat();
+        const qreal side = std::max(margin(), (viewport()->width() - column()) / 2);
+        if (f.leftMargin() == side && f.topMargin() == margin()) return;
+        f.setMargin(margin());
+        f.setLeftMargin(side);
+        f.setRightMargin(side);
+        root->setFrameFormat(f);
+    }
+
     QUrl page_;
     QString markup_;
 };
@@ -387,10 +449,6 @@ void ShowHelp() {
     // window it was asked for from.
     if (!gViewer) {
         gViewer = new HelpViewer;
-        gViewer->setObjectName(QStringLiteral("helpViewer"));
-        gViewer->setAttribute(Qt::WA_DeleteOnClose);
-        gViewer->setOpenExternalLinks(false);
-        gViewer->resize(720, 540);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, gViewer, &QObject::deleteLater);
     }
     gViewer->SetOwner(modalOwner());
