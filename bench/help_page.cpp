@@ -23,8 +23,7 @@
 
 namespace {
 
-int rounds = 3;
-std::string only;
+bench::CaseChoice choice;
 // Under the reader's limit, with room for the markup around the text.
 constexpr size_t kPageBytes = size_t(plat::kLargestHelpPage) - 200;
 
@@ -46,11 +45,11 @@ QTextBrowser* Viewer() {
 }
 
 void Case(const char* what, const std::filesystem::path& page, const std::string& bytes) {
-    if (std::string(what).find(only) == std::string::npos) return;
+    if (!choice.Wanted(what)) return;
     if (!bytes.empty()) std::ofstream(page, std::ios::binary | std::ios::trunc) << bytes;
     const size_t size = std::filesystem::file_size(page);
     double open = 0, whole = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < choice.rounds; ++round) {
         const auto t0 = std::chrono::steady_clock::now();
         plat::ShowHelp();
         QTextBrowser* viewer = Viewer();
@@ -78,15 +77,14 @@ void Case(const char* what, const std::filesystem::path& page, const std::string
 int main(int argc, char** argv) {
     bench::QuietHeadless();
     QApplication app(argc, argv);
-    if (argc > 1) rounds = std::max(1, std::atoi(argv[1]));
-    if (argc > 2) only = argv[2];
+    choice.Read(argc, argv);
     bench::ProgramFolder program(bench::UnexpectedBox);
     const std::filesystem::path page = plat::HelpFile();
     std::filesystem::create_directories(page.parent_path());
     std::filesystem::copy_file(std::filesystem::path(PEMU_SOURCE_DIR) / "help" / "Tavolin.html", page);
     plat::SetHelpHook([](const std::filesystem::path&) { return false; });  // no browser
 
-    std::printf("The program's own help window: worst of %d\n", rounds);
+    std::printf("The program's own help window: worst of %d\n", choice.rounds);
     Case("the shipped page", page, "");
     // Latin, Hebrew and digits with no space: a change of script and of
     // direction at every letter, and no place to break a line.
