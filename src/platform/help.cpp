@@ -312,8 +312,6 @@ QWidget* modalOwner() {
     return front && front->isModal() ? front : nullptr;
 }
 
-// The program's own help window. It shows the page it is given and reads
-// nothing itself: no link, picture or style sheet of the page is fetched.
 // The page's look is the program's own, close to what the page asks of a
 // browser: a serif body with lines 1.45 em apart (given in pixels: the rich
 // text's proportional line height counts from the typeface's own spacing,
@@ -329,6 +327,9 @@ QString helpStyle(qreal em) {
 // The column the text stands in, at most (em): about 70 characters a line.
 constexpr qreal kColumn = 34;
 
+// The program's own help window. It shows the page it is given and reads
+// nothing itself: no link, picture or style sheet of the page is fetched.
+// Escape closes it.
 class HelpViewer : public QTextBrowser {
 public:
     HelpViewer() {
@@ -446,7 +447,7 @@ void ShowHelp() {
     const bool opened = gHelpHook ? gHelpHook(file) : QDesktopServices::openUrl(url);
     if (opened) return;
     // No browser on this desktop: the program shows the page itself, over the
-    // window it was asked for from.
+    // window the user asked for it in.
     if (!gViewer) {
         gViewer = new HelpViewer;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, gViewer, &QObject::deleteLater);

@@ -434,8 +434,9 @@ TEST_F(ExamWindowTest, SideWindowsOpenOverTheWindowThatOpenedThem) {
 
 // A modal window blocks every window but its own. The program's own help
 // window, open before the simulator came or opened from it (F1) or from the
-// review list (Help > Contents), takes keys and the mouse while it is up, and
-// stays up when it closes; Escape closes it.
+// review list (Help > Contents), takes keys and the mouse while it is up and
+// stays up when it closes; Escape closes the help window, back in the window
+// the user was in.
 TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
     desktopOpensHelp = false;
     startRun({{ofType("SIM").front()}}, Mode::Learn);
@@ -448,7 +449,6 @@ TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
         QTextBrowser* help = helpWindow();
         ASSERT_NE(help, nullptr) << what;
         QScrollBar* bar = help->verticalScrollBar();
-        bar->setValue(bar->maximum());
         // A click on the contents' link to the last section scrolls to it.
         QTextCursor link = help->document()->find("About");
         ASSERT_FALSE(link.isNull());
@@ -459,7 +459,6 @@ TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
         bar->setValue(0);
         QTest::keyClick(help->windowHandle(), Qt::Key_End);
         EXPECT_EQ(bar->value(), bar->maximum()) << what << ": the keys do nothing";
-        // Escape closes it, back in the window the user was in.
         QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
         Settle();
         EXPECT_EQ(helpWindow(), nullptr) << what << ": Escape does not close it";
@@ -469,7 +468,6 @@ TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
     frmExam.Menu().cont->trigger();
     ASSERT_TRUE(WhileModal(frmSimulator, [&] { Click(frmExam.cmdSimulator()); }, [&] {
         usable("the help window open before the simulator", frmSimulator);
-        QApplication::setActiveWindow(frmSimulator.Window());
         QTest::keyClick(frmSimulator.Window(), Qt::Key_F1);
         usable("the help window opened from the simulator", frmSimulator);
     }));

@@ -1,8 +1,8 @@
 #include "fixture.h"
 
 #include "dbbuild/dbbuild.h"
-#include "platform/help.h"
 #include "exam/frmMode.h"
+#include "platform/help.h"
 #include "signin/frmLogin.h"
 #include "startup/module1.h"
 
