@@ -23,8 +23,7 @@
 
 namespace {
 
-int rounds = 3;
-std::string only;
+bench::CaseChoice choice;
 constexpr long long kQId = 98;  // a shipped lab
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -46,9 +45,9 @@ std::string ManyLines(size_t bytes) {
 }
 
 void Case(const char* what, const std::filesystem::path& folder, const std::string& file) {
-    if (std::string(what).find(only) == std::string::npos) return;
+    if (!choice.Wanted(what)) return;
     double open = 0, close = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < choice.rounds; ++round) {
         Write(sim::ConsoleFilePath(folder), file);
         const auto t0 = std::chrono::steady_clock::now();
         frmSimulator.Show();
@@ -68,8 +67,7 @@ void Case(const char* what, const std::filesystem::path& folder, const std::stri
 int main(int argc, char** argv) {
     bench::QuietHeadless();
     QApplication app(argc, argv);
-    if (argc > 1) rounds = std::max(1, std::atoi(argv[1]));
-    if (argc > 2) only = argv[2];
+    choice.Read(argc, argv);
     std::string lastBox;
     bench::ProgramFolder program([&](const plat::MsgBoxCall& b) {
         lastBox = b.text.toStdString();
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
     });
     gintCurQId = kQId;
 
-    std::printf("Simulator window, opened over a console file: worst of %d\n", rounds);
+    std::printf("Simulator window, opened over a console file: worst of %d\n", choice.rounds);
     Case("a console of a few lines", program.dir(), Block(""));
     Case("one line of 1 MB", program.dir(), Block(std::string(1 << 20, 'x') + "\r\n"));
     Case("one line of 3 MB", program.dir(), Block(std::string(3 << 20, 'x') + "\r\n"));

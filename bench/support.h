@@ -10,9 +10,11 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace bench {
 
@@ -51,6 +53,18 @@ inline int UnexpectedBox(const plat::MsgBoxCall& c) {
     std::fprintf(stderr, "unexpected message: %s\n", qPrintable(c.text));
     return int(plat::vbOK);
 }
+
+// A benchmark of named cases, each run some rounds with the worst shown, reads
+// its arguments as [rounds [part of a case's name]].
+struct CaseChoice {
+    int rounds = 3;
+    std::string only;
+    void Read(int argc, char** argv) {
+        if (argc > 1) rounds = std::max(1, std::atoi(argv[1]));
+        if (argc > 2) only = argv[2];
+    }
+    bool Wanted(const char* name) const { return std::string(name).find(only) != std::string::npos; }
+};
 
 // The candidate the benchmark's runs belong to.
 inline void SignInBenchCandidate() {

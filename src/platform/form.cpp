@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "convert.h"
+#include "help.h"
 #include "runtime.h"
 
 #include <QApplication>
@@ -483,6 +484,7 @@ void Form::Show(bool modal) {
         win_->setWindowModality(Qt::ApplicationModal);
         toFront(this);
         bringToFront(win_);
+        ModalWindowShown(win_);
         QEventLoop loop;
         modalLoop_ = &loop;
         PushModalLoop(&loop);

@@ -1,5 +1,6 @@
 // Program-wide services the windows lean on: the program folder, message boxes,
-// the help page, ending the program and reporting run-time errors.
+// ending the program and reporting run-time errors. The help page has a unit
+// of its own (help.h).
 #pragma once
 
 #include <QPointer>
@@ -60,41 +61,6 @@ constexpr int kTitleBarRoom = 120;
 // Tests answer message boxes through this hook instead of a real dialog.
 using MsgBoxHook = std::function<int(const MsgBoxCall&)>;
 void SetMsgBoxHook(MsgBoxHook hook);  // nullptr restores real dialogs
-
-// ---- help
-// The help command of the help menus: makes the help page the program's help
-// file (from then on F1 in any window opens it) and opens it.
-void HelpCommand();
-// F1: opens the help file once a help command has set it; before that, nothing.
-void PressF1();
-bool HelpFileSet();
-// Opens the help page in the desktop's browser, or, where the desktop has none,
-// in a window of the program. A page that is missing, is no plain file or is
-// larger than kLargestHelpPage is refused with a box naming the file.
-void ShowHelp();
-std::filesystem::path HelpFile();
-// The program's own page is about 6 KB. A larger one, shown in the program's
-// own window, could hold it up: text laid out in one line takes time growing
-// with the square of its length.
-constexpr qint64 kLargestHelpPage = qint64(64) << 10;
-// The page as the program's own help window is given it. Qt's rich text takes
-// time exponential in how deeply tables nest and quadratic in how deeply any
-// elements do, and never finishes over some lengths (a cell padding of 10^8
-// pixels), so a page of a few hundred bytes could hold the window up for good.
-// The window is given only what a help page needs: headings, paragraphs,
-// lists, preformatted text, emphasis, code, line breaks and links within the
-// page, with no attribute but an element's id and a link's "#" target, and no
-// style sheet; elements nest at most kHelpDepth deep and are always closed,
-// and a list goes on as a new list after kHelpListItems items.
-// Any other element gives way to its text; scripts, style sheets and the
-// title are left out.
-QString HelpPageMarkup(const QByteArray& page);
-constexpr int kHelpDepth = 8;
-constexpr int kHelpListItems = 200;
-// Tests stand in for the desktop's browser: the hook returns whether it opened
-// the page (false makes the program show it itself).
-using HelpHook = std::function<bool(const std::filesystem::path&)>;
-void SetHelpHook(HelpHook hook);
 
 // ---- ending the program
 // Ends the program: leaves the event loop (every nested loop with it) without

@@ -1,5 +1,6 @@
 #include "menustrip.h"
 
+#include "platform/help.h"
 #include "platform/runtime.h"
 #include "startup/state.h"
 

@@ -12,7 +12,9 @@
 #include "simulator/frmSimulator.h"
 #include "startup/state.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <filesystem>
 #include <fstream>
@@ -428,4 +430,52 @@ TEST_F(ExamWindowTest, SideWindowsOpenOverTheWindowThatOpenedThem) {
         ASSERT_TRUE(WhileModal(frmExhibit, [&] { Click(frmSimulator.cmdShwExh()); },
                                [&] { expectOver(frmExhibit, frmSimulator, "the simulator's exhibit"); }));
     }));
+}
+
+// A modal window blocks every window but its own. The program's own help
+// window, open before the simulator came or opened from it (F1) or from the
+// review list (Help > Contents), takes keys and the mouse while it is up and
+// stays up when it closes; Escape closes the help window, back in the window
+// the user was in.
+TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
+    desktopOpensHelp = false;
+    startRun({{ofType("SIM").front()}}, Mode::Learn);
+    const auto helpWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "helpViewer" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
+        return static_cast<QTextBrowser*>(nullptr);
+    };
+    const auto usable = [&](const std::string& what, Form& back) {
+        QTextBrowser* help = helpWindow();
+        ASSERT_NE(help, nullptr) << what;
+        QScrollBar* bar = help->verticalScrollBar();
+        // A click on the contents' link to the last section scrolls to it.
+        QTextCursor link = help->document()->find("About");
+        ASSERT_FALSE(link.isNull());
+        bar->setValue(0);
+        const QPoint at = help->viewport()->mapTo(help, help->cursorRect(link).center() - QPoint(8, 0));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_GT(bar->value(), 0) << what << ": a click on a link does nothing";
+        bar->setValue(0);
+        QTest::keyClick(help->windowHandle(), Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum()) << what << ": the keys do nothing";
+        QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(helpWindow(), nullptr) << what << ": Escape does not close it";
+        EXPECT_EQ(QApplication::activeWindow(), back.Window()) << what;
+        if (QTextBrowser* left = helpWindow()) left->close();
+    };
+    frmExam.Menu().cont->trigger();
+    ASSERT_TRUE(WhileModal(frmSimulator, [&] { Click(frmExam.cmdSimulator()); }, [&] {
+        usable("the help window open before the simulator", frmSimulator);
+        QTest::keyClick(frmSimulator.Window(), Qt::Key_F1);
+        usable("the help window opened from the simulator", frmSimulator);
+    }));
+    ASSERT_TRUE(WhileModal(frmReview, [&] { Click(frmExam.cmdReview()); }, [&] {
+        frmReview.Menu().cont->trigger();
+        usable("the help window opened from the review list", frmReview);
+        frmReview.Menu().cont->trigger();
+    }));
+    Settle();
+    usable("the help window left open as the review list closed", frmExam);
 }

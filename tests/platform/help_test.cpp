@@ -2,6 +2,7 @@
 // or far larger than the program's own is refused with a box naming it, and
 // the program's own help window is given only markup it lays out at once,
 // whatever the file holds.
+#include "platform/help.h"
 #include "platform/runtime.h"
 #include "support/fixture.h"
 #include "support/pipewatch.h"

@@ -3,6 +3,7 @@
 // any window by F1 once a help command has run, in the program itself when the
 // desktop has no browser, and a missing page is named.
 #include "platform/form.h"
+#include "platform/help.h"
 #include "platform/runtime.h"
 #include "support/fixture.h"
 

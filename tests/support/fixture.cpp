@@ -2,6 +2,7 @@
 
 #include "dbbuild/dbbuild.h"
 #include "exam/frmMode.h"
+#include "platform/help.h"
 #include "signin/frmLogin.h"
 #include "startup/module1.h"
 
@@ -28,6 +29,7 @@ void ProgramTest::SetUp() {
     std::filesystem::copy_file(std::filesystem::path(PEMU_SOURCE_DIR) / "help" / "Tavolin.html",
                                folder() / "help" / "Tavolin.html");
     plat::ResetEndingForTesting();
+    plat::ResetHelpForTesting();
     plat::SetAppPathForTesting(folder());
     plat::SetMsgBoxHook([this](const plat::MsgBoxCall& c) {
         boxes.push_back(c);
@@ -62,6 +64,7 @@ void ProgramTest::TearDown() {
     plat::SetEndHook(nullptr);
     plat::SetAppPathForTesting({});
     plat::ResetEndingForTesting();
+    plat::ResetHelpForTesting();
 }
 
 plat::MsgBoxCall ProgramTest::lastBox() const {
