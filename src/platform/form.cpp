@@ -352,6 +352,14 @@ std::vector<Form*>& frontOrder() {
     static auto* forms = new std::vector<Form*>;
     return *forms;
 }
+// The form nearest the front that `wanted` takes.
+template <class Wanted>
+Form* frontmost(Wanted wanted) {
+    const auto& order = frontOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (wanted(*it)) return *it;
+    return nullptr;
+}
 void toFront(Form* f) {
     auto& v = frontOrder();
     v.erase(std::remove(v.begin(), v.end(), f), v.end());
@@ -508,12 +516,8 @@ void Form::Show(bool modal) {
 }
 
 Form* Form::frontMain(const Form* except) {
-    const auto& order = frontOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Form* f = *it;
-        if (f != except && f->main_ && f->win_ && f->win_->isVisible() && !f->modalLoop_) return f;
-    }
-    return nullptr;
+    return frontmost(
+        [&](Form* f) { return f != except && f->main_ && f->win_ && f->win_->isVisible() && !f->modalLoop_; });
 }
 
 void Form::setOwner(QWidget* owner) {
@@ -527,12 +531,9 @@ void Form::setOwner(QWidget* owner) {
 }
 
 QWidget* Form::FrontWindow(const QWidget* except) {
-    const auto& order = frontOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        FormWindow* w = (*it)->win_;
-        if (w && w != except && w->isVisible()) return w;
-    }
-    return nullptr;
+    const Form* front =
+        frontmost([&](Form* f) { return f->win_ && f->win_ != except && f->win_->isVisible(); });
+    return front ? front->win_ : nullptr;
 }
 
 void Form::Hide() {

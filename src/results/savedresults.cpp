@@ -75,11 +75,16 @@ const std::string kListColumns =
     "SELECT Index,CandidateName,UserName,ExamName,ExDate,ExTime,Score,PassScore,MaxScore,Percentage,Result,"
     "FileName FROM ResultsBrief ";
 
-// The viewer's rows in Index order.
-plat::Recordset OpenList(plat::Database& db, const Viewer& viewer) {
-    return viewer.admin ? db.OpenRecordset(kListColumns + "order by Index")
-                        : db.OpenRecordset(kListColumns + "where UserName = ? order by Index",
-                                           {viewer.userName.toStdString()});
+// The rows of `select` that `where` picks (all for an empty one, with its
+// `values`), of the viewer's alone unless the viewer is the administrator, in
+// Index order.
+plat::Recordset OpenSeen(plat::Database& db, const Viewer& viewer, const std::string& select, std::string where = {},
+                         std::vector<plat::Value> values = {}) {
+    if (!viewer.admin) {
+        where += where.empty() ? "where UserName = ?" : " and UserName = ?";
+        values.emplace_back(viewer.userName.toStdString());
+    }
+    return db.OpenRecordset(select + where + (where.empty() ? "" : " ") + "order by Index", values);
 }
 
 // Fields by position, in the order of kListColumns.
@@ -103,11 +108,8 @@ SavedResult ReadRow(plat::Recordset& rs) {
 
 // The row of a result the viewer may see, while it stands.
 std::optional<SavedResult> Find(plat::Database& db, const Viewer& viewer, const ResultId& id) {
-    const std::string where = " where Index = ? and FileName = ?";
-    const std::string key = id.fileName.toStdString();
-    plat::Recordset rs = viewer.admin ? db.OpenRecordset(kListColumns + where, {id.index, key})
-                                      : db.OpenRecordset(kListColumns + where + " and UserName = ?",
-                                                         {id.index, key, viewer.userName.toStdString()});
+    plat::Recordset rs =
+        OpenSeen(db, viewer, kListColumns, "where Index = ? and FileName = ?", {id.index, id.fileName.toStdString()});
     if (rs.Eof()) return std::nullopt;
     return ReadRow(rs);
 }
@@ -222,7 +224,7 @@ SaveOutcome SaveResult(plat::Database& db, const fs::path& programFolder, const 
 // ---------------------------------------------------------------- listing
 
 std::vector<SavedResult> ListResults(plat::Database& db, const Viewer& viewer) {
-    plat::Recordset rs = OpenList(db, viewer);
+    plat::Recordset rs = OpenSeen(db, viewer, kListColumns);
     std::vector<SavedResult> out;
     for (; !rs.Eof(); rs.MoveNext()) out.push_back(ReadRow(rs));
     return out;
@@ -231,9 +233,7 @@ std::vector<SavedResult> ListResults(plat::Database& db, const Viewer& viewer) {
 std::vector<ListedRow> ListedRows(plat::Database& db, const Viewer& viewer) {
     const std::string columns =
         "SELECT Index,FileName,CandidateName,ExamName,ExDate,ExTime,Score,Percentage,Result FROM ResultsBrief ";
-    plat::Recordset rs = viewer.admin ? db.OpenRecordset(columns + "order by Index")
-                                      : db.OpenRecordset(columns + "where UserName = ? order by Index",
-                                                         {viewer.userName.toStdString()});
+    plat::Recordset rs = OpenSeen(db, viewer, columns);
     std::vector<ListedRow> out;
     out.reserve(static_cast<size_t>(rs.RecordCount()));
     auto text = [&](int f) { return QString::fromStdString(rs.Fields(f).toString()); };

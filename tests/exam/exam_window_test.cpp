@@ -440,13 +440,8 @@ TEST_F(ExamWindowTest, SideWindowsOpenOverTheWindowThatOpenedThem) {
 TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
     desktopOpensHelp = false;
     startRun({{ofType("SIM").front()}}, Mode::Learn);
-    const auto helpWindow = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "helpViewer" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
-        return static_cast<QTextBrowser*>(nullptr);
-    };
     const auto usable = [&](const std::string& what, Form& back) {
-        QTextBrowser* help = helpWindow();
+        QTextBrowser* help = HelpWindow();
         ASSERT_NE(help, nullptr) << what;
         QScrollBar* bar = help->verticalScrollBar();
         // A click on the contents' link to the last section scrolls to it.
@@ -461,9 +456,9 @@ TEST_F(ExamWindowTest, TheHelpWindowWorksBesideAModalWindow) {
         EXPECT_EQ(bar->value(), bar->maximum()) << what << ": the keys do nothing";
         QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
         Settle();
-        EXPECT_EQ(helpWindow(), nullptr) << what << ": Escape does not close it";
+        EXPECT_EQ(HelpWindow(), nullptr) << what << ": Escape does not close it";
         EXPECT_EQ(QApplication::activeWindow(), back.Window()) << what;
-        if (QTextBrowser* left = helpWindow()) left->close();
+        if (QTextBrowser* left = HelpWindow()) left->close();
     };
     frmExam.Menu().cont->trigger();
     ASSERT_TRUE(WhileModal(frmSimulator, [&] { Click(frmExam.cmdSimulator()); }, [&] {

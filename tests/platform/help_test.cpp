@@ -27,20 +27,10 @@ namespace {
 
 class HelpTest : public pemu_test::ProgramTest {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "helpViewer") w->close();
-        ProgramTest::TearDown();
-    }
     fs::path page() const { return folder() / "help" / "Tavolin.html"; }
     void writePage(const std::string& text) {
         fs::remove(page());
         std::ofstream(page(), std::ios::binary) << text;
-    }
-    static QTextBrowser* viewer() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "helpViewer" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
-        return nullptr;
     }
     // Runs the help command and expects it refused with a box that names the
     // page and says `why`; nothing opens, in a browser or in the program.
@@ -52,7 +42,7 @@ protected:
         EXPECT_EQ(boxes[0].title, "Help");
         EXPECT_EQ(boxes[0].icon(), vbExclamation);
         EXPECT_TRUE(helpOpened.empty()) << why;
-        EXPECT_EQ(viewer(), nullptr) << why;
+        EXPECT_EQ(HelpWindow(), nullptr) << why;
     }
 
     // Every tag of the markup closes what it opened, in order, at most
@@ -142,7 +132,7 @@ TEST_F(HelpTest, TheProgramsOwnWindowGetsTheTextWithoutMarkupThatWouldHoldItUp) 
               "<p>a <b>bold <i>word</b> and <a href=\"other.html\">a link out</a>, "
               "<a href=\"#top\">back</a> 1 < 2 > 0</p><script>alert('x')</script></body></html>");
     HelpCommand();
-    QTextBrowser* v = viewer();
+    QTextBrowser* v = HelpWindow();
     ASSERT_NE(v, nullptr) << "the help command did nothing";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(v->source().toLocalFile().toStdString(), page().string());
@@ -168,7 +158,7 @@ TEST_F(HelpTest, TheProgramsOwnWindowGetsTheTextWithoutMarkupThatWouldHoldItUp) 
 TEST_F(HelpTest, TheProgramsOwnPageKeepsItsSectionsAndTheirLinks) {
     desktopOpensHelp = false;
     HelpCommand();
-    QTextBrowser* v = viewer();
+    QTextBrowser* v = HelpWindow();
     ASSERT_NE(v, nullptr);
     QTextDocument* doc = v->document();
     std::set<QString> names, targets;

@@ -41,14 +41,7 @@ protected:
 };
 TfrmOther frmOther;
 
-class RuntimeTest : public pemu_test::ProgramTest {
-protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "helpViewer") w->close();
-        ProgramTest::TearDown();
-    }
-};
+class RuntimeTest : public pemu_test::ProgramTest {};
 
 }  // namespace
 
@@ -139,9 +132,7 @@ TEST_F(RuntimeTest, F1OpensTheHelpPageOnlyOnceAHelpCommandHasRun) {
 TEST_F(RuntimeTest, WithoutABrowserTheProgramShowsTheHelpPageItself) {
     desktopOpensHelp = false;
     HelpCommand();
-    QTextBrowser* viewer = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "helpViewer" && w->isVisible()) viewer = qobject_cast<QTextBrowser*>(w);
+    QTextBrowser* viewer = HelpWindow();
     ASSERT_NE(viewer, nullptr) << "the help command did nothing";
     EXPECT_EQ(viewer->source().toLocalFile().toStdString(), (folder() / "help" / "Tavolin.html").string());
     EXPECT_FALSE(viewer->toPlainText().trimmed().isEmpty());

@@ -54,6 +54,8 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpViewer") w->close();
     for (plat::Form* f : plat::Form::LoadedForms()) f->Unload();
     for (plat::Form* f : plat::Form::LoadedForms()) f->Hide();
     Settle();
@@ -65,6 +67,12 @@ void ProgramTest::TearDown() {
     plat::SetAppPathForTesting({});
     plat::ResetEndingForTesting();
     plat::ResetHelpForTesting();
+}
+
+QTextBrowser* ProgramTest::HelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpViewer" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
+    return nullptr;
 }
 
 plat::MsgBoxCall ProgramTest::lastBox() const {

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <deque>
 #include <filesystem>
@@ -48,6 +49,10 @@ protected:
 
     // Lets queued events (deferred deletes, end checks) run.
     static void Settle();
+
+    // The program's own help window while it is up; nullptr otherwise. It
+    // outlives the windows, so every case closes it when it ends.
+    static QTextBrowser* HelpWindow();
 
     // A control by name; nullptr (and a failure) when there is none, so a case
     // that goes on to use it asserts it first.
